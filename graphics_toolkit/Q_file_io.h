@@ -1,0 +1,9 @@
+// Q_file_io.h -- the debug log interface. Every operation takes its argument and does
+// nothing: the program writes no log file.
+#pragma once
+
+void Q_open_file(const char *name);
+void Q_print_int(int value);
+void Q_print_text(const char *text);
+void Q_new_line(void);
+void Q_close_file(void);

@@ -1,0 +1,6 @@
+// show_help.h -- draws the fifteen-page help screen.
+#pragma once
+
+#include "interface.h"
+
+void show_help_text(interface_type *the_interface);
