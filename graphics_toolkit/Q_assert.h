@@ -29,10 +29,10 @@ struct Q_source_name {
     }
 };
 
-#define Q_ASSERT(condition)                                                      \
-    do {                                                                         \
-        if (!(condition)) {                                                      \
-            static constexpr Q_source_name q_assert_file_name_{__FILE__};        \
-            Q_assertion_failed(#condition, q_assert_file_name_.text, __LINE__);  \
-        }                                                                        \
+#define Q_ASSERT(condition)                                                     \
+    do {                                                                        \
+        if (!(condition)) {                                                     \
+            static constexpr Q_source_name q_assert_file_name_{__FILE__};       \
+            Q_assertion_failed(#condition, q_assert_file_name_.text, __LINE__); \
+        }                                                                       \
     } while (0)

@@ -28,7 +28,9 @@ void Q_initialize_camera(void) {
     screen_y_mid = screen_y_max / 2;
 }
 
-const camera_type *Q_get_camera(void) { return &camera; }
+const camera_type *Q_get_camera(void) {
+    return &camera;
+}
 
 void Q_get_camera_screen(int *x_max, int *y_max, int *x_mid, int *y_mid) {
     *x_max = screen_x_max;
@@ -37,4 +39,6 @@ void Q_get_camera_screen(int *x_max, int *y_max, int *x_mid, int *y_mid) {
     *y_mid = screen_y_mid;
 }
 
-float Q_get_camera_field_of_view(void) { return field_of_view; }
+float Q_get_camera_field_of_view(void) {
+    return field_of_view;
+}

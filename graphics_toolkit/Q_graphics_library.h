@@ -7,8 +7,8 @@
 #include "Q_window.h"
 
 struct size_type {
-    float x;  // client width in pixels
-    float y;  // client height in pixels
+    float x;                    // client width in pixels
+    float y;                    // client height in pixels
     float x_over_aspect_ratio;  // x / (x / y): the client height, as world x is scaled by it
 };
 
@@ -55,8 +55,8 @@ void mapcolor(int index, int r, int g, int b);
 // Makes an index (0 to 255) the current colour.
 void color(int index);
 // Maps color_index_1..color_index_2 to a linear blend from (r1, g1, b1) to (r2, g2, b2).
-void create_color_ramp(int color_index_1, int color_index_2, int r1, int g1, int b1, int r2,
-                       int g2, int b2);
+void create_color_ramp(int color_index_1, int color_index_2, int r1, int g1, int b1, int r2, int g2,
+                       int b2);
 // Records the client size in pixels.
 void set_window_size(int xsize, int ysize);
 // The graphics window's width and height in pixels.

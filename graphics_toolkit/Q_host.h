@@ -9,8 +9,7 @@
 // Routes one message to the control layer (create, size, buttons, motion, paint, keys,
 // destroy); anything else goes to default handling. Pointer positions are the lparam's
 // two unsigned 16-bit halves.
-std::intptr_t WndProc(Q_window *hwnd, unsigned iMsg, std::uintptr_t wParam,
-                      std::intptr_t lParam);
+std::intptr_t WndProc(Q_window *hwnd, unsigned iMsg, std::uintptr_t wParam, std::intptr_t lParam);
 
 // Attaches WndProc to the window and delivers Q_WM_CREATE: the whole start-up runs here.
 void Q_start_window(Q_window *hwnd);

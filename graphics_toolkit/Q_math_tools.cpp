@@ -17,5 +17,9 @@ void Q_initialize_math_tools(void) {
     }
 }
 
-double Q_fast_sine(int i) { return fast_sine[i]; }
-double Q_fast_cosine(int i) { return fast_cosine[i]; }
+double Q_fast_sine(int i) {
+    return fast_sine[i];
+}
+double Q_fast_cosine(int i) {
+    return fast_cosine[i];
+}

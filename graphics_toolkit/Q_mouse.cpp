@@ -35,6 +35,10 @@ void Q_compute_mouse(void) {
     }
 }
 
-int Q_get_mouse_button_status(void) { return mouse.button_status; }
+int Q_get_mouse_button_status(void) {
+    return mouse.button_status;
+}
 
-const mouse_type *Q_get_mouse(void) { return &mouse; }
+const mouse_type *Q_get_mouse(void) {
+    return &mouse;
+}

@@ -5,7 +5,7 @@
 #include "Q_types.h"
 
 struct mouse_type {
-    int button_status;  // 0 up, 1 pressed since the last frame step, 2 held, 3 released since
+    int button_status;        // 0 up, 1 pressed since the last frame step, 2 held, 3 released since
     vector_2D_type position;  // client pixels, y downward
     vector_2D_type click;     // position at the last press
     vector_2D_type unclick;   // position at the last release

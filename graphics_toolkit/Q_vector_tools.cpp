@@ -7,4 +7,6 @@ void Q_clear_3D(vector_3D_type *v) {
     v->z = 0.0;
 }
 
-vector_3D_type Q_zero_3D_vector(void) { return vector_3D_type{0.0, 0.0, 0.0}; }
+vector_3D_type Q_zero_3D_vector(void) {
+    return vector_3D_type{0.0, 0.0, 0.0};
+}

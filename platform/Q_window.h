@@ -94,8 +94,8 @@ bool Q_peek_message(Q_message *msg);
 std::intptr_t Q_dispatch_message(const Q_message *msg);
 
 // Default handling: Q_WM_CLOSE destroys the window; everything else is ignored (0).
-std::intptr_t Q_default_window_procedure(Q_window *window, unsigned message,
-                                         std::uintptr_t wparam, std::intptr_t lparam);
+std::intptr_t Q_default_window_procedure(Q_window *window, unsigned message, std::uintptr_t wparam,
+                                         std::intptr_t lparam);
 
 // Marks the whole client area as needing a paint.
 void Q_invalidate_window(Q_window *window);

@@ -1,0 +1,156 @@
+// Q_window.cpp -- the window handle and the thread's message queue, shared by every backend.
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+#include "Q_window_backend.h"
+
+// One queue for the thread, as a window system keeps it: messages for any window.
+static std::deque<Q_message> message_queue;
+// Live windows, so that taking a message first gathers every backend's pending events.
+static std::vector<Q_window *> windows;
+static Q_message_box_handler message_box_handler = nullptr;
+
+// Sizes are kept at least 1 x 1 and within what a 16-bit message parameter can carry.
+static int clamp_client_extent(int extent) {
+    return std::clamp(extent, 1, 0xFFFF);
+}
+
+Q_window *Q_create_window(const Q_window_backend *backend, void *backend_data, int client_width,
+                          int client_height) {
+    Q_window *window = new Q_window{};
+    window->backend = backend;
+    window->backend_data = backend_data;
+    window->client_width = clamp_client_extent(client_width);
+    window->client_height = clamp_client_extent(client_height);
+    window->pixels.assign(static_cast<std::size_t>(window->client_width) *
+                              static_cast<std::size_t>(window->client_height),
+                          0);
+    window->procedure = Q_default_window_procedure;
+    windows.push_back(window);
+    return window;
+}
+
+void Q_set_client_size(Q_window *window, int client_width, int client_height) {
+    client_width = clamp_client_extent(client_width);
+    client_height = clamp_client_extent(client_height);
+    if (client_width != window->client_width || client_height != window->client_height) {
+        // Keep what was presented at the top-left; whatever is new shows the black background.
+        std::vector<std::uint16_t> pixels(
+            static_cast<std::size_t>(client_width) * static_cast<std::size_t>(client_height), 0);
+        const int keep_width = std::min(client_width, window->client_width);
+        const int keep_height = std::min(client_height, window->client_height);
+        for (int row = 0; row < keep_height; ++row) {
+            std::memcpy(&pixels[static_cast<std::size_t>(row) * client_width],
+                        &window->pixels[static_cast<std::size_t>(row) * window->client_width],
+                        static_cast<std::size_t>(keep_width) * sizeof(std::uint16_t));
+        }
+        window->pixels.swap(pixels);
+        window->client_width = client_width;
+        window->client_height = client_height;
+    }
+    Q_post_message(window, Q_WM_SIZE, 0, Q_make_point_lparam(client_width, client_height));
+    // A window system repaints the whole client area after a size change.
+    window->needs_paint = true;
+}
+
+void Q_get_client_size(const Q_window *window, int *width, int *height) {
+    *width = window->client_width;
+    *height = window->client_height;
+}
+
+const std::uint16_t *Q_window_pixels(const Q_window *window) {
+    return window->pixels.data();
+}
+
+void Q_present(Q_window *window, const std::uint16_t *pixels, int width, int height) {
+    const int copy_width = std::min(width, window->client_width);
+    const int copy_height = std::min(height, window->client_height);
+    if (copy_width > 0) {
+        for (int row = 0; row < copy_height; ++row) {
+            std::memcpy(&window->pixels[static_cast<std::size_t>(row) * window->client_width],
+                        &pixels[static_cast<std::size_t>(row) * width],
+                        static_cast<std::size_t>(copy_width) * sizeof(std::uint16_t));
+        }
+    }
+    if (window->backend->present) window->backend->present(window);
+}
+
+void Q_resize_window(Q_window *window, int client_width, int client_height) {
+    if (window->backend->resize) {
+        window->backend->resize(window, client_width, client_height);
+    } else {
+        Q_set_client_size(window, client_width, client_height);
+    }
+}
+
+void Q_show_window(Q_window *window) {
+    if (window->backend->show) window->backend->show(window);
+}
+
+void Q_set_window_procedure(Q_window *window, Q_window_procedure procedure) {
+    window->procedure = procedure;
+}
+
+std::intptr_t Q_send_message(Q_window *window, unsigned message, std::uintptr_t wparam,
+                             std::intptr_t lparam) {
+    return window->procedure(window, message, wparam, lparam);
+}
+
+void Q_post_message(Q_window *window, unsigned message, std::uintptr_t wparam,
+                    std::intptr_t lparam) {
+    message_queue.push_back(Q_message{window, message, wparam, lparam});
+}
+
+void Q_post_quit_message(int exit_code) {
+    message_queue.push_back(
+        Q_message{nullptr, Q_WM_QUIT, static_cast<std::uintptr_t>(exit_code), 0});
+}
+
+bool Q_peek_message(Q_message *msg) {
+    for (Q_window *window : windows) {
+        if (window->backend->gather_events) window->backend->gather_events(window);
+    }
+    if (message_queue.empty()) return false;
+    *msg = message_queue.front();
+    message_queue.pop_front();
+    return true;
+}
+
+std::intptr_t Q_dispatch_message(const Q_message *msg) {
+    if (msg->window == nullptr) return 0;
+    return Q_send_message(msg->window, msg->message, msg->wparam, msg->lparam);
+}
+
+std::intptr_t Q_default_window_procedure(Q_window *window, unsigned message,
+                                         std::uintptr_t /*wparam*/, std::intptr_t /*lparam*/) {
+    if (message == Q_WM_CLOSE) Q_destroy_window(window);
+    return 0;
+}
+
+void Q_invalidate_window(Q_window *window) {
+    window->needs_paint = true;
+}
+
+void Q_update_window(Q_window *window) {
+    if (!window->needs_paint) return;
+    window->needs_paint = false;
+    Q_send_message(window, Q_WM_PAINT, 0, 0);
+}
+
+void Q_destroy_window(Q_window *window) {
+    Q_send_message(window, Q_WM_DESTROY, 0, 0);
+    // Messages still queued for the window would reach a handle that no longer exists.
+    std::erase_if(message_queue, [window](const Q_message &m) { return m.window == window; });
+    std::erase(windows, window);
+    if (window->backend->destroy) window->backend->destroy(window);
+    delete window;
+}
+
+void Q_message_box(const char *caption, const char *text) {
+    if (message_box_handler) message_box_handler(caption, text);
+}
+
+void Q_set_message_box_handler(Q_message_box_handler handler) {
+    message_box_handler = handler;
+}
