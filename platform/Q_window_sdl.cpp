@@ -1,0 +1,279 @@
+// Q_window_sdl.cpp -- the SDL2 backend: one real window whose events become posted messages
+// and whose client area shows the presented pixels 1:1 at the top-left, black beyond.
+#include "Q_window_sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+#include "Q_window_backend.h"
+
+// The program has one window; this is everything SDL holds for it.
+struct sdl_window_type {
+    SDL_Window *window;
+    SDL_Renderer *renderer;
+    SDL_Texture *texture;  // streaming RGB555, as large as the client area (up to the limit)
+    int texture_width;
+    int texture_height;
+    int max_texture_width;  // the renderer's limits; 0 where it has none
+    int max_texture_height;
+    SDL_Cursor *cursor;
+    bool shown;
+    bool close_posted;  // one close per window, however many ways it was asked for
+};
+
+static sdl_window_type sdl_window;
+static bool video_started = false;
+// Set from signal handlers, so nothing but a flag.
+static volatile std::sig_atomic_t close_requested = 0;
+
+static void post_close(Q_window *window) {
+    if (sdl_window.close_posted) return;
+    sdl_window.close_posted = true;
+    Q_post_message(window, Q_WM_CLOSE, 0, 0);
+}
+
+// The virtual-key code for an SDL key, or 0 for keys the program has no code for. Where a
+// virtual-key code is the key's ASCII code (letters in upper case, digits, space, return,
+// escape, backspace, tab), SDL's key code is that same character.
+static unsigned virtual_key_for(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return Q_VK_LEFT;
+        case SDLK_UP:
+            return Q_VK_UP;
+        case SDLK_RIGHT:
+            return Q_VK_RIGHT;
+        case SDLK_DOWN:
+            return Q_VK_DOWN;
+        case SDLK_BACKSPACE:
+        case SDLK_TAB:
+        case SDLK_RETURN:
+        case SDLK_ESCAPE:
+        case SDLK_SPACE:
+            return static_cast<unsigned>(key);
+        default:
+            break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<unsigned>(key - SDLK_a + 'A');
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<unsigned>(key);
+    return 0;
+}
+
+static void post_button(Q_window *window, const SDL_MouseButtonEvent &button, bool down) {
+    unsigned message;
+    if (button.button == SDL_BUTTON_LEFT) {
+        message = down ? Q_WM_LBUTTONDOWN : Q_WM_LBUTTONUP;
+    } else if (button.button == SDL_BUTTON_RIGHT) {
+        message = down ? Q_WM_RBUTTONDOWN : Q_WM_RBUTTONUP;
+    } else {
+        return;
+    }
+    Q_post_message(window, message, 0, Q_make_point_lparam(button.x, button.y));
+}
+
+static void handle_window_event(Q_window *window, const SDL_WindowEvent &event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Q_set_client_size(window, event.data1, event.data2);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The loop's next idle paint covers it; a paint message of our own would paint a
+            // frame that no frame step preceded.
+            Q_invalidate_window(window);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            post_close(window);
+            break;
+        default:
+            break;
+    }
+}
+
+static void sdl_gather_events(Q_window *window) {
+    if (close_requested) {
+        close_requested = 0;
+        post_close(window);
+    }
+    const Uint32 window_id = SDL_GetWindowID(sdl_window.window);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.windowID == window_id) {
+                    post_button(window, event.button, event.type == SDL_MOUSEBUTTONDOWN);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                // Outside the client area (while a button holds the pointer) the position is
+                // negative or past the edge; the packing wraps it to unsigned 16 bits.
+                if (event.motion.windowID == window_id) {
+                    Q_post_message(window, Q_WM_MOUSEMOVE, 0,
+                                   Q_make_point_lparam(event.motion.x, event.motion.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.windowID == window_id) {
+                    const unsigned key = virtual_key_for(event.key.keysym.sym);
+                    if (key != 0) Q_post_message(window, Q_WM_KEYDOWN, key, 0);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.windowID == window_id) handle_window_event(window, event.window);
+                break;
+            case SDL_QUIT:
+                post_close(window);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Makes the texture fit the client area, as far as the renderer allows; false if it cannot.
+static bool fit_texture(int client_width, int client_height) {
+    int width = client_width, height = client_height;
+    if (sdl_window.max_texture_width > 0) width = std::min(width, sdl_window.max_texture_width);
+    if (sdl_window.max_texture_height > 0) height = std::min(height, sdl_window.max_texture_height);
+    if (sdl_window.texture && sdl_window.texture_width == width &&
+        sdl_window.texture_height == height) {
+        return true;
+    }
+    if (sdl_window.texture) SDL_DestroyTexture(sdl_window.texture);
+    sdl_window.texture = SDL_CreateTexture(sdl_window.renderer, SDL_PIXELFORMAT_RGB555,
+                                           SDL_TEXTUREACCESS_STREAMING, width, height);
+    sdl_window.texture_width = sdl_window.texture ? width : 0;
+    sdl_window.texture_height = sdl_window.texture ? height : 0;
+    return sdl_window.texture != nullptr;
+}
+
+static void sdl_present(Q_window *window) {
+    SDL_SetRenderDrawColor(sdl_window.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(sdl_window.renderer);
+    if (fit_texture(window->client_width, window->client_height)) {
+        const SDL_Rect area = {0, 0, sdl_window.texture_width, sdl_window.texture_height};
+        SDL_UpdateTexture(sdl_window.texture, &area, window->pixels.data(),
+                          window->client_width * static_cast<int>(sizeof(std::uint16_t)));
+        // Same size at the top-left: the pixels are never scaled.
+        SDL_RenderCopy(sdl_window.renderer, sdl_window.texture, &area, &area);
+    }
+    SDL_RenderPresent(sdl_window.renderer);
+}
+
+static void sdl_show(Q_window * /*window*/) {
+    SDL_ShowWindow(sdl_window.window);
+    sdl_window.shown = true;
+}
+
+static void sdl_resize(Q_window * /*window*/, int client_width, int client_height) {
+    // The new size reaches the window handle with the size event SDL reports.
+    SDL_SetWindowSize(sdl_window.window, client_width, client_height);
+}
+
+static void sdl_destroy(Q_window * /*window*/) {
+    Q_set_message_box_handler(nullptr);
+    if (sdl_window.texture) SDL_DestroyTexture(sdl_window.texture);
+    if (sdl_window.renderer) SDL_DestroyRenderer(sdl_window.renderer);
+    if (sdl_window.window) SDL_DestroyWindow(sdl_window.window);
+    if (sdl_window.cursor) SDL_FreeCursor(sdl_window.cursor);
+    sdl_window = sdl_window_type{};
+}
+
+static const Q_window_backend sdl_backend = {
+    sdl_gather_events, sdl_present, sdl_show, sdl_resize, sdl_destroy,
+};
+
+// A failed assertion's report, in a real box while the window is up.
+static void show_message_box(const char *caption, const char *text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text,
+                             sdl_window.shown ? sdl_window.window : nullptr);
+}
+
+static bool start_video(void) {
+    if (video_started) return true;
+    // Signals are the program's to handle (Q_sdl_request_close); SDL's own would race it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A click that brings the window forward is still a click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    video_started = true;
+    return true;
+}
+
+static SDL_Renderer *create_renderer(SDL_Window *window) {
+    // No vsync: frames come as fast as they can be made. A virtual display often has no
+    // accelerated driver, and the software renderer serves there.
+    SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+// The client size for an outer size, where the window system knows its frame before the
+// window is first shown; otherwise the outer size is taken as the client size.
+static void place_inside_frame(SDL_Window *window, int x, int y, int outer_width,
+                               int outer_height) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return;
+    if (top <= 0 && left <= 0 && bottom <= 0 && right <= 0) return;
+    const int client_width = std::max(1, outer_width - left - right);
+    const int client_height = std::max(1, outer_height - top - bottom);
+    SDL_SetWindowSize(window, client_width, client_height);
+    SDL_SetWindowPosition(window, x + left, y + top);
+}
+
+Q_window *Q_create_sdl_window(const char *title, int x, int y, int outer_width, int outer_height) {
+    if (sdl_window.window) {
+        std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, title);
+    if (!start_video()) {
+        std::fprintf(stderr, "%s: no display could be opened (%s)\n", title, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window *window = SDL_CreateWindow(title, x, y, outer_width, outer_height,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        std::fprintf(stderr, "%s: the window could not be created (%s)\n", title, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer *renderer = create_renderer(window);
+    if (!renderer) {
+        std::fprintf(stderr, "%s: the window cannot be drawn in (%s)\n", title, SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    place_inside_frame(window, x, y, outer_width, outer_height);
+
+    sdl_window = sdl_window_type{};
+    sdl_window.window = window;
+    sdl_window.renderer = renderer;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        sdl_window.max_texture_width = info.max_texture_width;
+        sdl_window.max_texture_height = info.max_texture_height;
+    }
+    sdl_window.cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (sdl_window.cursor) SDL_SetCursor(sdl_window.cursor);
+
+    int client_width = outer_width, client_height = outer_height;
+    SDL_GetWindowSize(window, &client_width, &client_height);
+    Q_window *handle = Q_create_window(&sdl_backend, &sdl_window, client_width, client_height);
+    Q_set_message_box_handler(show_message_box);
+    return handle;
+}
+
+void Q_sdl_request_close(void) {
+    close_requested = 1;
+}
+
+void Q_sdl_quit(void) {
+    if (!video_started) return;
+    SDL_Quit();
+    video_started = false;
+}
