@@ -24,3 +24,7 @@ void compute(void);
 void show_graphics(Q_window *hwnd);
 // Stops the program: closes the debug log and releases the graphics library.
 void terminate(void);
+
+// Makes the next initialize seed the randomizer with clock_value instead of the processor
+// clock, so that a run can be replayed. The program itself never calls it.
+void use_fixed_start_clock(unsigned long clock_value);

@@ -1,0 +1,91 @@
+// show_ostrand.cpp -- the fractal's picture: one sample of the deformed iteration per pixel,
+// shaded through three colour ramps, and a pixel repainted only when its colour index moved
+// by more than thingy since it was last painted.
+#include "show_ostrand.h"
+
+#include <cstdlib>
+
+#include "Q_graphics_library.h"
+
+int thingy = 30;
+
+// Iterations of the evaluation in progress; the caller sets it to 0 before each one.
+static int timer = 0;
+
+// Set once at start: the fields they come from never change afterwards, and multiplying by
+// a reciprocal spares a division per pixel.
+static float half_magnification;
+static float recip_num_iterations;
+static float recip_x_resolution;
+static float recip_y_resolution;
+
+void initialize_display_mandie(mandie_type *mandie) {
+    // Black below 128, then white to a pale salmon, then the salmon down to black again.
+    create_color_ramp(0, 128, 0, 0, 0, 0, 0, 0);
+    create_color_ramp(128, 140, 255, 255, 255, 255, 190, 170);
+    create_color_ramp(140, 255, 255, 190, 170, 0, 0, 0);
+
+    timer = 0;
+
+    half_magnification = static_cast<float>(mandie->magnification * 0.5);
+    recip_num_iterations = static_cast<float>(1.0 / mandie->num_iterations);
+    recip_x_resolution = static_cast<float>(1.0 / mandie->x_resolution);
+    recip_y_resolution = static_cast<float>(1.0 / mandie->y_resolution);
+    (void)recip_num_iterations;
+
+    for (int i = 0; i < mandie->x_resolution; ++i) {
+        for (int j = 0; j < mandie->y_resolution; ++j) mandie->pixel_array[i][j] = 0;
+    }
+}
+
+// With every coefficient 0 this is z -> z * z + c on zy + i zx with c = y + i x. zx is
+// rounded to float as each value is formed; zy, z and every intermediate stay double.
+float mandlebrot_value(mandie_type *mandie, float x, float y) {
+    float zx = mandie->quarn;
+    double zy = mandie->lumbra;
+    double z = 0.0;
+
+    while (z < 4.0 && timer < mandie->num_iterations) {
+        const float new_zx =
+            static_cast<float>((mandie->dorvel + 2.0) * zx * (zy + mandie->pelko) + x);
+        const double new_zy = (static_cast<double>(mandie->wendix) - zx) *
+                                  (static_cast<double>(zx) - mandie->tobrel) +
+                              zy * (zy + mandie->sarnet) + y;
+        timer += 1;
+        z = static_cast<double>(new_zx) * new_zx + new_zy * new_zy;
+        zx = new_zx;
+        zy = new_zy;
+    }
+    return static_cast<float>(z);
+}
+
+void display_mandie(mandie_type *mandie) {
+    for (int i = 0; i < mandie->x_resolution; ++i) {
+        const float i_fraction = i * recip_x_resolution;
+        const float x =
+            i_fraction * mandie->magnification - half_magnification + mandie->translation.x;
+        for (int j = 0; j < mandie->y_resolution; ++j) {
+            const float j_fraction = static_cast<float>(1.0 - j * recip_y_resolution);
+            const float y =
+                j_fraction * mandie->magnification - half_magnification + mandie->translation.y;
+
+            timer = 0;
+            const float z = mandlebrot_value(mandie, x, y);
+            const int pixel_color = mandie_pixel_color(z);
+
+            if (std::abs(pixel_color - mandie->pixel_array[i][j]) > thingy) {
+                mandie->pixel_array[i][j] = static_cast<std::uint16_t>(pixel_color);
+                color(pixel_color);
+                pixel_rectf(i, j, i + 1, j + 1);
+            }
+        }
+    }
+}
+
+int get_mandlebrot_timer(void) {
+    return timer;
+}
+
+void reset_mandlebrot_timer(void) {
+    timer = 0;
+}
