@@ -1,0 +1,356 @@
+// show_ostrand_simd.cpp -- the fractal's evaluation a column at a time on vector lanes, one
+// build per instruction set, the best one the processor has chosen at the first call.
+//
+// Every lane repeats the one-cell iteration operation for operation: zx is rounded to float
+// each time it is formed, zy and z stay double, every sum and product is formed in double in
+// the same order, and nothing is fused. So every lane lands on the same bits as the
+// one-cell code, and the picture does not depend on the machine it is drawn on.
+//
+// What saves the time, besides the lanes: the first pass of the iteration starts every cell
+// from the same (quarn, lumbra), so its zx depends only on the column and its zy only on the
+// row; and the second pass's products split the same way. Those terms are worked out once per
+// frame for the rows and once per column for the column, and each cell pays only for what is
+// its own. Half the picture escapes after the first pass, and most of the rest after the
+// second.
+#include "show_ostrand_simd.h"
+
+#include <cstring>
+
+#ifndef OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
+#define OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
+
+// Room for the tallest column, rounded up to whole groups of the widest vectors.
+constexpr int row_term_capacity = MaxMandieResolution + 64;
+
+// What the row terms were computed from: a change in any of it, or in the instruction set,
+// computes them again. Compared byte for byte, so a coefficient that is not a number does
+// not force a recomputation at every column.
+struct row_key_type {
+    float dorvel, lumbra, quarn, tobrel, wendix, pelko, sarnet;
+    float magnification, translation_y;
+    int y_resolution;
+    std::int64_t target;
+};
+
+// Per row, the first pass's share of each cell: the plane y, the square of the first zy,
+// the first zy plus pelko and the first zy times itself plus sarnet.
+struct row_terms_type {
+    bool valid;
+    row_key_type key;
+    alignas(64) double y[row_term_capacity];
+    alignas(64) double zy1_squared[row_term_capacity];
+    alignas(64) double zy1_plus_pelko[row_term_capacity];
+    alignas(64) double zy1_times_sum[row_term_capacity];
+};
+
+static row_terms_type row_terms;
+
+#endif
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "show_ostrand_simd.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace ostrand_simd {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using double_tag = hn::ScalableTag<double>;
+using double_vector = hn::Vec<double_tag>;
+using double_mask = hn::Mask<double_tag>;
+using float_tag = hn::Rebind<float, double_tag>;
+using float_vector = hn::Vec<float_tag>;
+using int_tag = hn::Rebind<std::int32_t, double_tag>;
+using index_tag = hn::Rebind<std::uint16_t, double_tag>;
+
+// Vectors iterated side by side: while one waits on its multiplications the others run.
+constexpr int vectors_per_group = 4;
+
+// Rounds each lane to the nearest float, as the one-cell code's conversion does: values
+// beyond the float range become infinities. The emulated targets' own conversion clamps them
+// to the largest float instead, so there each lane takes the language's conversion.
+static HWY_INLINE float_vector narrow_to_float(double_tag d, double_vector v) {
+    const float_tag df;
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
+    HWY_ALIGN double wide[hn::MaxLanes(double_tag())];
+    HWY_ALIGN float narrow[hn::MaxLanes(double_tag())];
+    hn::Store(v, d, wide);
+    for (size_t lane = 0; lane < hn::Lanes(d); ++lane)
+        narrow[lane] = static_cast<float>(wide[lane]);
+    return hn::Load(df, narrow);
+#else
+    (void)d;
+    return hn::DemoteTo(df, v);
+#endif
+}
+
+static HWY_INLINE double_vector round_to_float(double_tag d, double_vector v) {
+    return hn::PromoteTo(d, narrow_to_float(d, v));
+}
+
+// The coefficients widened once (widening is exact, so each lane sees the operands the
+// one-cell code converts at every use), and the column's own share of the first two passes.
+struct column_constants {
+    double dorvel_plus_two;
+    double pelko, wendix, tobrel, sarnet;
+    double x;
+    double zx1_squared;     // first zx, squared
+    double zx1_scaled;      // (dorvel + 2.0) * first zx
+    double zx1_cross_term;  // (wendix - first zx) * (first zx - tobrel)
+};
+
+// The plane y of rows first_row, first_row + 1, ... as the one-cell loop forms it:
+// j_fraction = 1.0 - j * recip_y_resolution, the product in float, the difference in double
+// rounded to float; y = j_fraction * magnification - half_magnification + translation.y in
+// float.
+static HWY_INLINE double_vector row_plane_y(double_tag d, int first_row, float recip_y_resolution,
+                                            float magnification, float half_magnification,
+                                            float translation_y) {
+    const float_tag df;
+    const int_tag di;
+    const float_vector row = hn::ConvertTo(df, hn::Iota(di, first_row));
+    const float_vector scaled_row = hn::Mul(row, hn::Set(df, recip_y_resolution));
+    const float_vector j_fraction =
+        narrow_to_float(d, hn::Sub(hn::Set(d, 1.0), hn::PromoteTo(d, scaled_row)));
+    const float_vector y = hn::Add(
+        hn::Sub(hn::Mul(j_fraction, hn::Set(df, magnification)), hn::Set(df, half_magnification)),
+        hn::Set(df, translation_y));
+    return hn::PromoteTo(d, y);
+}
+
+// Fills the row terms for this mandie's coefficients and rows.
+static void compute_row_terms(const mandie_type *mandie) {
+    const double_tag d;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    const float magnification = mandie->magnification;
+    const float half_magnification = static_cast<float>(mandie->magnification * 0.5);
+    const float recip_y_resolution = static_cast<float>(1.0 / mandie->y_resolution);
+
+    // The first pass starts from zx = quarn, zy = lumbra at every cell.
+    const float zx0 = mandie->quarn;
+    const double zy0 = mandie->lumbra;
+    const double zy1_shared =
+        (static_cast<double>(mandie->wendix) - zx0) * (static_cast<double>(zx0) - mandie->tobrel) +
+        zy0 * (zy0 + mandie->sarnet);
+    const double_vector shared = hn::Set(d, zy1_shared);
+    const double_vector pelko = hn::Set(d, static_cast<double>(mandie->pelko));
+    const double_vector sarnet = hn::Set(d, static_cast<double>(mandie->sarnet));
+
+    // Whole groups, so that the last group of a column reads terms of real rows past the end.
+    const int group_rows = vectors_per_group * lanes;
+    const int padded_rows = (mandie->y_resolution + group_rows - 1) / group_rows * group_rows;
+    for (int row = 0; row < padded_rows; row += lanes) {
+        const double_vector y = row_plane_y(d, row, recip_y_resolution, magnification,
+                                            half_magnification, mandie->translation.y);
+        const double_vector zy1 = hn::Add(shared, y);
+        hn::StoreU(y, d, row_terms.y + row);
+        hn::StoreU(hn::Mul(zy1, zy1), d, row_terms.zy1_squared + row);
+        hn::StoreU(hn::Add(zy1, pelko), d, row_terms.zy1_plus_pelko + row);
+        hn::StoreU(hn::Mul(zy1, hn::Add(zy1, sarnet)), d, row_terms.zy1_times_sum + row);
+    }
+}
+
+// One pass of the iteration. Lanes outside keep their z, which is 4.0 or more (or not a
+// number), so they never count as inside again; `inside` becomes the lanes still inside.
+static HWY_INLINE void iterate_once(double_tag d, const column_constants &k, double_vector y,
+                                    double_vector &zx, double_vector &zy, double_vector &z,
+                                    double_mask &inside) {
+    const double_vector new_zx =
+        round_to_float(d, hn::Add(hn::Mul(hn::Mul(hn::Set(d, k.dorvel_plus_two), zx),
+                                          hn::Add(zy, hn::Set(d, k.pelko))),
+                                  hn::Set(d, k.x)));
+    const double_vector new_zy = hn::Add(
+        hn::Add(hn::Mul(hn::Sub(hn::Set(d, k.wendix), zx), hn::Sub(zx, hn::Set(d, k.tobrel))),
+                hn::Mul(zy, hn::Add(zy, hn::Set(d, k.sarnet)))),
+        y);
+    const double_vector new_z = hn::Add(hn::Mul(new_zx, new_zx), hn::Mul(new_zy, new_zy));
+    z = hn::IfThenElse(inside, new_z, z);
+    zx = new_zx;
+    zy = new_zy;
+    inside = hn::Lt(z, hn::Set(d, 4.0));
+}
+
+// The second pass, from the first pass's terms: the same operations as iterate_once, with
+// the products that depend only on the row or only on the column already formed.
+static HWY_INLINE void iterate_second(double_tag d, const column_constants &k, int row,
+                                      double_vector &zx, double_vector &zy, double_vector &z,
+                                      double_mask &inside) {
+    const double_vector y = hn::Load(d, row_terms.y + row);
+    const double_vector new_zx = round_to_float(
+        d, hn::Add(hn::Mul(hn::Set(d, k.zx1_scaled), hn::Load(d, row_terms.zy1_plus_pelko + row)),
+                   hn::Set(d, k.x)));
+    const double_vector new_zy = hn::Add(
+        hn::Add(hn::Set(d, k.zx1_cross_term), hn::Load(d, row_terms.zy1_times_sum + row)), y);
+    const double_vector new_z = hn::Add(hn::Mul(new_zx, new_zx), hn::Mul(new_zy, new_zy));
+    z = hn::IfThenElse(inside, new_z, z);
+    zx = new_zx;
+    zy = new_zy;
+    inside = hn::Lt(z, hn::Set(d, 4.0));
+}
+
+// The colour index of each lane: 0 where the float result is 4.0 or more, otherwise 128 +
+// trunc(127 * sqrt(sqrt(z * 0.25))) formed in double from the float result.
+static HWY_INLINE void store_colors(double_tag d, double_vector z, std::uint16_t *colors) {
+    const int_tag di;
+    const index_tag du;
+    // A double rounds to a float below 4.0 exactly when it lies below 4 - 2^-23, the midpoint
+    // between 4.0 and the float under it (a tie goes to 4.0, the even one).
+    const double_mask inside = hn::Lt(z, hn::Set(d, 4.0 - 0x1p-23));
+    if (hn::AllFalse(d, inside)) {
+        hn::StoreU(hn::Zero(du), du, colors);
+        return;
+    }
+    const double_vector z_float = round_to_float(d, z);
+    const double_vector shade =
+        hn::Mul(hn::Set(d, 127.0), hn::Sqrt(hn::Sqrt(hn::Mul(z_float, hn::Set(d, 0.25)))));
+    // Escaped lanes take -128 in place of their shade, which lands them on index 0.
+    const double_vector kept_shade = hn::IfThenElse(inside, shade, hn::Set(d, -128.0));
+    const auto index = hn::Add(hn::Set(di, 128), hn::DemoteTo(di, kept_shade));
+    hn::StoreU(hn::DemoteTo(du, index), du, colors);
+}
+
+// Colours vectors_per_group vectors of rows starting at first_row into colors.
+static HWY_INLINE void color_row_group(double_tag d, const column_constants &k, int num_iterations,
+                                       int first_row, std::uint16_t *colors) {
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    const int row0 = first_row, row1 = first_row + lanes, row2 = first_row + 2 * lanes,
+              row3 = first_row + 3 * lanes;
+
+    if (num_iterations <= 0) {
+        // No pass runs: z stays 0.0 everywhere.
+        const double_vector zero = hn::Zero(d);
+        for (int v = 0; v < vectors_per_group; ++v) store_colors(d, zero, colors + v * lanes);
+        return;
+    }
+
+    // The first pass: every lane starts inside, so z is simply the first z.
+    const double_vector zx1_squared = hn::Set(d, k.zx1_squared);
+    double_vector z0 = hn::Add(zx1_squared, hn::Load(d, row_terms.zy1_squared + row0));
+    double_vector z1 = hn::Add(zx1_squared, hn::Load(d, row_terms.zy1_squared + row1));
+    double_vector z2 = hn::Add(zx1_squared, hn::Load(d, row_terms.zy1_squared + row2));
+    double_vector z3 = hn::Add(zx1_squared, hn::Load(d, row_terms.zy1_squared + row3));
+    const double_vector four = hn::Set(d, 4.0);
+    double_mask inside0 = hn::Lt(z0, four), inside1 = hn::Lt(z1, four), inside2 = hn::Lt(z2, four),
+                inside3 = hn::Lt(z3, four);
+
+    bool any_inside = !hn::AllFalse(d, hn::Or(hn::Or(inside0, inside1), hn::Or(inside2, inside3)));
+    if (any_inside && num_iterations >= 2) {
+        double_vector zx0, zx1, zx2, zx3, zy0, zy1, zy2, zy3;
+        iterate_second(d, k, row0, zx0, zy0, z0, inside0);
+        iterate_second(d, k, row1, zx1, zy1, z1, inside1);
+        iterate_second(d, k, row2, zx2, zy2, z2, inside2);
+        iterate_second(d, k, row3, zx3, zy3, z3, inside3);
+        any_inside = !hn::AllFalse(d, hn::Or(hn::Or(inside0, inside1), hn::Or(inside2, inside3)));
+        if (any_inside) {
+            const double_vector y0 = hn::Load(d, row_terms.y + row0);
+            const double_vector y1 = hn::Load(d, row_terms.y + row1);
+            const double_vector y2 = hn::Load(d, row_terms.y + row2);
+            const double_vector y3 = hn::Load(d, row_terms.y + row3);
+            for (int timer = 2; timer < num_iterations; ++timer) {
+                iterate_once(d, k, y0, zx0, zy0, z0, inside0);
+                iterate_once(d, k, y1, zx1, zy1, z1, inside1);
+                iterate_once(d, k, y2, zx2, zy2, z2, inside2);
+                iterate_once(d, k, y3, zx3, zy3, z3, inside3);
+                any_inside =
+                    !hn::AllFalse(d, hn::Or(hn::Or(inside0, inside1), hn::Or(inside2, inside3)));
+                if (!any_inside) break;
+            }
+        }
+    }
+
+    if (!any_inside) {
+        // Every lane ended at 4.0 or more: all black.
+        const index_tag du;
+        for (int v = 0; v < vectors_per_group; ++v)
+            hn::StoreU(hn::Zero(du), du, colors + v * lanes);
+        return;
+    }
+    store_colors(d, z0, colors);
+    store_colors(d, z1, colors + lanes);
+    store_colors(d, z2, colors + 2 * lanes);
+    store_colors(d, z3, colors + 3 * lanes);
+}
+
+void column_colors(const mandie_type *mandie, int i, std::uint16_t *colors) {
+    const double_tag d;
+
+    row_key_type key;
+    std::memset(&key, 0, sizeof key);
+    key.dorvel = mandie->dorvel;
+    key.lumbra = mandie->lumbra;
+    key.quarn = mandie->quarn;
+    key.tobrel = mandie->tobrel;
+    key.wendix = mandie->wendix;
+    key.pelko = mandie->pelko;
+    key.sarnet = mandie->sarnet;
+    key.magnification = mandie->magnification;
+    key.translation_y = mandie->translation.y;
+    key.y_resolution = mandie->y_resolution;
+    key.target = HWY_TARGET;
+    if (!row_terms.valid || std::memcmp(&key, &row_terms.key, sizeof key) != 0) {
+        compute_row_terms(mandie);
+        row_terms.key = key;
+        row_terms.valid = true;
+    }
+
+    // The column's sample x, formed as the one-cell loop forms it.
+    const float half_magnification = static_cast<float>(mandie->magnification * 0.5);
+    const float recip_x_resolution = static_cast<float>(1.0 / mandie->x_resolution);
+    const float i_fraction = i * recip_x_resolution;
+    const float x = i_fraction * mandie->magnification - half_magnification + mandie->translation.x;
+
+    column_constants k;
+    k.dorvel_plus_two = mandie->dorvel + 2.0;
+    k.pelko = mandie->pelko;
+    k.wendix = mandie->wendix;
+    k.tobrel = mandie->tobrel;
+    k.sarnet = mandie->sarnet;
+    k.x = x;
+    // The first pass: zx = (dorvel + 2.0) * quarn * (lumbra + pelko) + x, rounded to float.
+    const float zx0 = mandie->quarn;
+    const double zy0 = mandie->lumbra;
+    const float zx1 = static_cast<float>(k.dorvel_plus_two * zx0 * (zy0 + mandie->pelko) + x);
+    k.zx1_squared = static_cast<double>(zx1) * zx1;
+    k.zx1_scaled = k.dorvel_plus_two * zx1;
+    k.zx1_cross_term = (k.wendix - zx1) * (static_cast<double>(zx1) - k.tobrel);
+
+    const int rows = mandie->y_resolution;
+    const int group_rows = vectors_per_group * static_cast<int>(hn::Lanes(d));
+    int first_row = 0;
+    for (; first_row + group_rows <= rows; first_row += group_rows) {
+        color_row_group(d, k, mandie->num_iterations, first_row, colors + first_row);
+    }
+    if (first_row < rows) {
+        // The last rows: a whole group into a scratch block, of which only the column's
+        // rows are kept.
+        HWY_ALIGN std::uint16_t last_group[vectors_per_group * hn::MaxLanes(double_tag())];
+        color_row_group(d, k, mandie->num_iterations, first_row, last_group);
+        std::memcpy(colors + first_row, last_group,
+                    static_cast<std::size_t>(rows - first_row) * sizeof(std::uint16_t));
+    }
+}
+
+const char *target_name(void) {
+    return hwy::TargetName(HWY_TARGET);
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace ostrand_simd
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace ostrand_simd {
+HWY_EXPORT(column_colors);
+HWY_EXPORT(target_name);
+}  // namespace ostrand_simd
+
+void compute_mandie_column_colors(const mandie_type *mandie, int i, std::uint16_t *colors) {
+    HWY_DYNAMIC_DISPATCH(ostrand_simd::column_colors)(mandie, i, colors);
+}
+
+const char *get_mandie_simd_target_name(void) {
+    return HWY_DYNAMIC_DISPATCH(ostrand_simd::target_name)();
+}
+#endif
