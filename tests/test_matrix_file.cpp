@@ -1,0 +1,139 @@
+// test_matrix_file.cpp -- the start-up read of the 10 x 10 source-image matrix: missing,
+// short, long and odd files, and names that are not regular files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ostrand.h"
+
+namespace {
+
+// A directory of the test's own, removed afterwards.
+class MatrixFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ostrand-matrix-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+    }
+    void TearDown() override {
+        for (const std::string &path : created) {
+            if (unlink(path.c_str()) != 0) rmdir(path.c_str());
+        }
+        rmdir(directory.c_str());
+    }
+    std::string path(const char *name) {
+        created.push_back(directory + "/" + name);
+        return created.back();
+    }
+    std::string write_file(const char *name, const std::vector<std::uint8_t> &bytes) {
+        const std::string file = path(name);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }
+    std::string directory;
+    std::vector<std::string> created;
+};
+
+// The integers first, first..first+count-1, as little-endian 32-bit words.
+std::vector<std::uint8_t> little_endian_words(int first, int count) {
+    std::vector<std::uint8_t> bytes;
+    for (int v = first; v < first + count; ++v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back((u >> shift) & 0xFF);
+    }
+    return bytes;
+}
+
+int element(int i, int j) {
+    return (*get_source_image())[i][j];
+}
+
+struct LengthCase {
+    const char *name;
+    int words;           // whole 32-bit words in the file
+    int trailing_bytes;  // bytes after them
+    int filled;          // elements read, row by row; the rest stay 0
+};
+
+void PrintTo(const LengthCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class MatrixFileLength : public MatrixFile, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(MatrixFileLength, FillsTheElementsTheFileCovers) {
+    const LengthCase c = GetParam();
+    std::vector<std::uint8_t> bytes = little_endian_words(0, c.words);
+    for (int k = 0; k < c.trailing_bytes; ++k) bytes.push_back(0x7F);
+    EXPECT_TRUE(load_image_file(write_file("test.bmp", bytes).c_str()));
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            const int k = 10 * i + j;
+            EXPECT_EQ(element(i, j), k < c.filled ? k : 0) << i << ", " << j;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MatrixFileLength,
+                         ::testing::Values(LengthCase{"Empty", 0, 0, 0},
+                                           LengthCase{"OneRow", 10, 0, 10},
+                                           LengthCase{"OneRowAndThreeBytes", 10, 3, 10},
+                                           LengthCase{"Whole", 100, 0, 100},
+                                           LengthCase{"WholeAndOneByte", 100, 1, 100},
+                                           LengthCase{"Longer", 150, 2, 100}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MatrixFile, MissingFileIsUnreadableAndLeavesTheMatrixZero) {
+    EXPECT_FALSE(load_image_file((directory + "/test.bmp").c_str()));
+    for (int k = 0; k < 100; ++k) EXPECT_EQ(element(k / 10, k % 10), 0);
+}
+
+TEST_F(MatrixFile, WordsAreSignedLittleEndian) {
+    std::vector<std::uint8_t> bytes = {0x04, 0x03, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF,
+                                       0x00, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F};
+    ASSERT_TRUE(load_image_file(write_file("test.bmp", bytes).c_str()));
+    EXPECT_EQ(element(0, 0), 0x01020304);
+    EXPECT_EQ(element(0, 1), -1);
+    EXPECT_EQ(element(0, 2), INT32_MIN);
+    EXPECT_EQ(element(0, 3), INT32_MAX);
+}
+
+// An element of which the file holds only one to three bytes keeps what it held before.
+TEST_F(MatrixFile, PartialWordKeepsThePreviousValue) {
+    ASSERT_TRUE(load_image_file(write_file("full.bmp", little_endian_words(1000, 100)).c_str()));
+    std::vector<std::uint8_t> bytes = little_endian_words(0, 10);
+    bytes.insert(bytes.end(), {0x11, 0x22});
+    ASSERT_TRUE(load_image_file(write_file("short.bmp", bytes).c_str()));
+    for (int j = 0; j < 10; ++j) EXPECT_EQ(element(0, j), j);
+    EXPECT_EQ(element(1, 0), 1010);
+    EXPECT_EQ(element(9, 9), 1099);
+}
+
+// A name that is not a regular file is unreadable at once: the read never waits on a FIFO
+// with no writer, and a directory or a device is not taken for a matrix.
+TEST_F(MatrixFile, NonRegularFilesAreUnreadableWithoutBlocking) {
+    const std::string fifo = path("fifo.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string subdirectory = path("directory.bmp");
+    ASSERT_EQ(mkdir(subdirectory.c_str(), 0700), 0);
+
+    alarm(10);  // a read that blocks ends the test instead of hanging it
+    for (const std::string &name : {fifo, subdirectory, std::string("/dev/zero")}) {
+        EXPECT_FALSE(load_image_file(name.c_str())) << name;
+    }
+    alarm(0);
+    for (int k = 0; k < 100; ++k) EXPECT_EQ(element(k / 10, k % 10), 0);
+}
+
+}  // namespace
