@@ -25,6 +25,9 @@ class Graphics {
         : width_(width), height_(height), window_(Q_create_offscreen_window(width, height)) {
         ginit(window_);
     }
+    ~Graphics() { Q_destroy_window(window_); }
+    Graphics(const Graphics &) = delete;
+    Graphics &operator=(const Graphics &) = delete;
 
     // Presents the back buffer and returns the colour at (x, y).
     Q_color at(int x, int y) {

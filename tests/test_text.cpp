@@ -28,6 +28,8 @@ class Text : public ::testing::Test {
         ginit(window_);
     }
 
+    void TearDown() override { Q_destroy_window(window_); }
+
     Pixels inked() {
         swapbuffers(window_);
         const std::uint16_t *pixels = Q_window_pixels(window_);
