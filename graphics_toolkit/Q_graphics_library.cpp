@@ -280,9 +280,10 @@ void pnt2(double x, double y) {
     Q_line_to(hDC, Q_saturate_to_pixel(cx + 1.0), Q_saturate_to_pixel(cy), current_pen);
 }
 
-// The lowest offset in [low, high] for which the shifted endpoints' larger pixel coordinate is
-// on or below the store's first row or column, and the highest for which the smaller one is on
-// or above its last; both tests are monotonic in the offset, as truncation and saturation are.
+// Narrows [low, high] to the offsets whose shifted line can reach the store across the bundle:
+// a line's pixels lie between its two ends' coordinates, so the larger must reach 0 and the
+// smaller must not pass extent - 1. Truncation and saturation never decrease as the offset
+// grows, so each test changes only once along the range and bisection finds both ends.
 static void offsets_touching_store(double start, double end, std::int64_t extent, std::int64_t *low,
                                    std::int64_t *high) {
     const auto reaches_first = [&](std::int64_t i) {
