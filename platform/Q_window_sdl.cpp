@@ -201,6 +201,15 @@ static bool start_video(void) {
     // A click that brings the window forward is still a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back on drivers that draw where nobody can see.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        char name[32];
+        SDL_strlcpy(name, driver, sizeof name);
+        SDL_Quit();
+        SDL_SetError("SDL found only its %s video driver", name);
+        return false;
+    }
     video_started = true;
     return true;
 }
@@ -231,6 +240,10 @@ Q_window *Q_create_sdl_window(const char *title, int x, int y, int outer_width, 
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
     }
+    // The window's class is named as its title. SDL takes the class from its environment
+    // only; a class the user chose there stands.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", title, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", title, 0);
     SDL_SetHint(SDL_HINT_APP_NAME, title);
     if (!start_video()) {
         std::fprintf(stderr, "%s: no display could be opened (%s)\n", title, SDL_GetError());
