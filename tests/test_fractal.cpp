@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -80,15 +81,23 @@ mandie_type &writable_mandie() {
     return *const_cast<mandie_type *>(get_mandie());
 }
 
-void start_fractal_on_window(int width, int height) {
-    ginit(Q_create_offscreen_window(width, height));
+// An offscreen window that is destroyed with the test, so that nothing leaks.
+struct WindowCloser {
+    void operator()(Q_window *window) const { Q_destroy_window(window); }
+};
+using WindowPtr = std::unique_ptr<Q_window, WindowCloser>;
+
+WindowPtr start_fractal_on_window(int width, int height) {
+    WindowPtr window(Q_create_offscreen_window(width, height));
+    ginit(window.get());
     initialize_mandie();
+    return window;
 }
 
 TEST(FractalAnimation, StartValuesFollowTheDrawsAfterTheStartClock) {
-    Q_window *window = Q_create_offscreen_window(40, 30);
+    const WindowPtr window(Q_create_offscreen_window(40, 30));
     use_fixed_start_clock(12345);  // the randomizer skips (12345 % 10000) / 10 = 234 draws
-    initialize(window);
+    initialize(window.get());
 
     ReferenceRandom random;
     for (int i = 0; i < 234; ++i) random();
@@ -141,7 +150,7 @@ TEST(FractalAnimation, StartValuesFollowTheDrawsAfterTheStartClock) {
 }
 
 TEST(FractalAnimation, StepsReplayFromTheRandomSequenceAlone) {
-    start_fractal_on_window(16, 12);
+    const WindowPtr window = start_fractal_on_window(16, 12);
     ReferenceRandom random;
     for (int i = 0; i < 5; ++i) random();  // the phases
     Walk expected{};
@@ -176,7 +185,7 @@ class FractalWalls : public ::testing::TestWithParam<WallCase> {};
 // quarn and pelko take no kick, so a step moves them by their own velocity alone.
 TEST_P(FractalWalls, CoefficientBeyondAWallIsPushedBackAtOnce) {
     const WallCase c = GetParam();
-    start_fractal_on_window(16, 12);
+    const WindowPtr window = start_fractal_on_window(16, 12);
     mandie_type &m = writable_mandie();
     m.quarn = m.pelko = c.value;
     m.quarn_delta = m.pelko_delta = c.velocity;
@@ -209,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FractalWalls, MinusPointSixOneEndsNearMinusPointFiveSixOneTwo) {
-    start_fractal_on_window(16, 12);
+    const WindowPtr window = start_fractal_on_window(16, 12);
     mandie_type &m = writable_mandie();
     m.quarn = -0.61f;
     m.quarn_delta = 0.0f;
@@ -232,7 +241,7 @@ class FractalResolution : public ::testing::TestWithParam<ResolutionCase> {};
 TEST_P(FractalResolution, GridOfAtMostAThousandCellsEachWay) {
     const ResolutionCase c = GetParam();
     if (c.failed_condition == nullptr) {
-        start_fractal_on_window(c.width, c.height);
+        const WindowPtr window = start_fractal_on_window(c.width, c.height);
         EXPECT_EQ(get_mandie()->x_resolution, c.width);
         EXPECT_EQ(get_mandie()->y_resolution, c.height);
     } else {
@@ -368,7 +377,8 @@ TEST(FractalPrecision, ZxIsRoundedToFloatWhileZyStaysDouble) {
 // last painted, and then it stores the new one.
 TEST(FractalPainting, RepaintsOnlyCellsThatMovedByMoreThanThirty) {
     const int width = 16, height = 12;
-    Q_window *window = Q_create_offscreen_window(width, height);
+    const WindowPtr owner(Q_create_offscreen_window(width, height));
+    Q_window *window = owner.get();
     ginit(window);
     set_fixture(0, 0, 0, 0, 0, 0, 0, 10);
     fixture.magnification = 0.1f;  // a small patch around c = -0.5, well inside the set

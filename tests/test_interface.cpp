@@ -2,6 +2,7 @@
 // and its group order, the button states, paging and the file screen's choices.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -12,12 +13,21 @@
 
 namespace {
 
-// The interface laid out for a graphics window of the given size.
-const interface_type &lay_out(int width, int height) {
-    ginit(Q_create_offscreen_window(width, height));
+// An offscreen window that is destroyed with the test, so that nothing leaks.
+struct WindowCloser {
+    void operator()(Q_window *window) const { Q_destroy_window(window); }
+};
+using WindowPtr = std::unique_ptr<Q_window, WindowCloser>;
+
+// Lays the interface out for a graphics window of the given size.
+WindowPtr lay_out(int width, int height) {
+    WindowPtr window(Q_create_offscreen_window(width, height));
+    ginit(window.get());
     initialize_interface();
-    return *get_interface();
+    return window;
 }
+
+const interface_type &ui = *get_interface();
 
 // load_error is set by nothing in the program; the tests set it by hand to see it cleared.
 void set_load_error(int value) {
@@ -57,7 +67,7 @@ const Rectangle worked_example[] = {
 };
 
 TEST(InterfaceLayout, WorkedExampleAtNineHundredSquare) {
-    const interface_type &ui = lay_out(900, 900);
+    const WindowPtr window = lay_out(900, 900);
     EXPECT_EQ(ui.width, 900.0f);
     EXPECT_EQ(ui.height, 900.0f);
     for (const Rectangle &r : worked_example) {
@@ -110,7 +120,7 @@ class InterfacePress : public ::testing::TestWithParam<PressCase> {};
 
 TEST_P(InterfacePress, SelectsTheButtonUnderThePointer) {
     const PressCase c = GetParam();
-    lay_out(c.width, c.height);
+    const WindowPtr window = lay_out(c.width, c.height);
     switch_help_graphics(c.help_open);
     switch_file_graphics(c.file_open);
     EXPECT_EQ(compute_interface(c.x, c.y), c.selection);
@@ -144,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Over every pixel of the window with both screens open: only laid-out buttons are ever
 // selected, each of them somewhere, and never 1, 29, 30, 31 or 32.
 TEST(InterfacePress, EverySelectionIsALaidOutButton) {
-    lay_out(900, 900);
+    const WindowPtr window = lay_out(900, 900);
     switch_help_graphics(1);
     switch_file_graphics(1);
     std::set<int> seen;
@@ -157,7 +167,7 @@ TEST(InterfacePress, EverySelectionIsALaidOutButton) {
 }
 
 TEST(InterfaceButtonStates, FollowThePointerAndTheMouseStatus) {
-    lay_out(900, 900);
+    const WindowPtr window = lay_out(900, 900);
     const struct { int mouse_status, state; } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 1}};
     for (const auto &c : cases) {
         compute_button_states(100, 50, c.mouse_status);  // over the info button only
@@ -174,7 +184,7 @@ TEST(InterfaceButtonStates, FollowThePointerAndTheMouseStatus) {
 }
 
 TEST(InterfacePaging, PageStaysWithinOneToFifteenAndSwitchingStartsAtOne) {
-    const interface_type &ui = lay_out(900, 900);
+    const WindowPtr window = lay_out(900, 900);
     for (int k = 0; k < 20; ++k) rewind_help_screen();
     EXPECT_EQ(ui.help_screen.page, 1);
     for (int k = 0; k < 20; ++k) forward_help_screen();
@@ -193,7 +203,7 @@ TEST(InterfacePaging, PageStaysWithinOneToFifteenAndSwitchingStartsAtOne) {
 
 // The slots choose the action and the file at once; other file buttons only clear the error.
 TEST(InterfaceFileScreen, SlotsChooseTheFileAndClosingDropsTheAction) {
-    const interface_type &ui = lay_out(900, 900);
+    const WindowPtr window = lay_out(900, 900);
     switch_file_graphics(1);
     const struct {
         int x, y, selection, file_action, file_number;
@@ -222,7 +232,7 @@ TEST(InterfaceFileScreen, SlotsChooseTheFileAndClosingDropsTheAction) {
 }
 
 TEST(InterfaceTitle, SwitchSetsTheFlag) {
-    const interface_type &ui = lay_out(900, 900);
+    const WindowPtr window = lay_out(900, 900);
     switch_title(1);
     EXPECT_NE(ui.showing_title, 0);
     switch_title(0);
