@@ -1,0 +1,33 @@
+// Q_main.cpp -- the program's entry point: opens the real window, starts the program inside
+// it, shows and paints it once, then runs the message loop until the window is closed.
+#include <csignal>
+
+#include "Q_host.h"
+#include "Q_window.h"
+#include "Q_window_sdl.h"
+
+static const char szAppName[] = "Ostrand Fractal Test";
+
+// SIGINT and SIGTERM close the window the ordinary way, so the program stops as it does
+// when its close box is clicked and exits 0. A second one ends the process at once, should
+// the first never be heeded.
+static void close_on_signal(int signal_number) {
+    std::signal(signal_number, SIG_DFL);
+    Q_sdl_request_close();
+}
+
+int main() {
+    std::signal(SIGINT, close_on_signal);
+    std::signal(SIGTERM, close_on_signal);
+
+    Q_window *hwnd = Q_create_sdl_window(szAppName, 100, 100, 900, 900);
+    if (hwnd == nullptr) return 1;  // the reason is already on stderr
+
+    Q_start_window(hwnd);
+    Q_show_window(hwnd);
+    Q_invalidate_window(hwnd);
+    Q_update_window(hwnd);
+    const int exit_code = Q_run_message_loop(hwnd);
+    Q_sdl_quit();
+    return exit_code;
+}
