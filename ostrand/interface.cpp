@@ -11,7 +11,7 @@
 static interface_type the_interface;
 
 // The info button (25) at the top left, the zap button (2) to its right.
-static void initialize_main_interface_buttons(float button_width, float button_height) {
+static void initialize_main_interface_buttons(float /*button_width*/, float button_height) {
     const float x_spacing = static_cast<float>(button_height * 0.4);
     const float y_spacing = static_cast<float>(button_height * 0.8);
     const float height = the_interface.height;
@@ -27,7 +27,6 @@ static void initialize_main_interface_buttons(float button_width, float button_h
     zap.top = height - y_spacing;
     zap.right = zap.left + zap.width;
     zap.bottom = zap.top - zap.height;
-    (void)button_width;
 }
 
 // The help panel with its cancel (26), previous (27) and next page (28) buttons along the

@@ -13,9 +13,9 @@ int thingy = 30;
 static int timer = 0;
 
 // Set once at start: the fields they come from never change afterwards, and multiplying by
-// a reciprocal spares a division per pixel.
+// a reciprocal spares a division per pixel. Nothing reads the iteration reciprocal.
 static float half_magnification;
-static float recip_num_iterations;
+[[maybe_unused]] static float recip_num_iterations;
 static float recip_x_resolution;
 static float recip_y_resolution;
 
@@ -31,7 +31,6 @@ void initialize_display_mandie(mandie_type *mandie) {
     recip_num_iterations = static_cast<float>(1.0 / mandie->num_iterations);
     recip_x_resolution = static_cast<float>(1.0 / mandie->x_resolution);
     recip_y_resolution = static_cast<float>(1.0 / mandie->y_resolution);
-    (void)recip_num_iterations;
 
     for (int i = 0; i < mandie->x_resolution; ++i) {
         for (int j = 0; j < mandie->y_resolution; ++j) mandie->pixel_array[i][j] = 0;
