@@ -14,6 +14,8 @@
 // second.
 #include "show_ostrand_simd.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
@@ -26,7 +28,7 @@ constexpr int row_term_capacity = MaxMandieResolution + 64;
 // computes them again. Compared byte for byte, so a coefficient that is not a number does
 // not force a recomputation at every column.
 struct row_key_type {
-    float dorvel, lumbra, quarn, tobrel, wendix, pelko, sarnet;
+    float lumbra, quarn, tobrel, wendix, pelko, sarnet;
     float magnification, translation_y;
     int y_resolution;
     std::int64_t target;
@@ -49,6 +51,7 @@ static row_terms_type row_terms;
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "show_ostrand_simd.cpp"
+#include <hwy/cache_control.h>
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
@@ -154,13 +157,20 @@ static void compute_row_terms(const mandie_type *mandie) {
 
 // One pass of the iteration. Lanes outside keep their z, which is 4.0 or more (or not a
 // number), so they never count as inside again; `inside` becomes the lanes still inside.
+//
+// Without adds_pelko the pass leaves out zy + pelko, for a pelko of zero (the animation never
+// moves it). Adding a zero changes only a zy of -0.0, into +0.0; that flips the sign of a zero
+// product, and the sum with x then comes out the same unless x itself is -0.0, which the
+// caller rules out.
+template <bool adds_pelko>
 static HWY_INLINE void iterate_once(double_tag d, const column_constants &k, double_vector y,
                                     double_vector &zx, double_vector &zy, double_vector &z,
                                     double_mask &inside) {
-    const double_vector new_zx =
-        round_to_float(d, hn::Add(hn::Mul(hn::Mul(hn::Set(d, k.dorvel_plus_two), zx),
-                                          hn::Add(zy, hn::Set(d, k.pelko))),
-                                  hn::Set(d, k.x)));
+    double_vector zy_plus_pelko = zy;
+    if constexpr (adds_pelko) zy_plus_pelko = hn::Add(zy, hn::Set(d, k.pelko));
+    const double_vector new_zx = round_to_float(
+        d, hn::Add(hn::Mul(hn::Mul(hn::Set(d, k.dorvel_plus_two), zx), zy_plus_pelko),
+                   hn::Set(d, k.x)));
     const double_vector new_zy = hn::Add(
         hn::Add(hn::Mul(hn::Sub(hn::Set(d, k.wendix), zx), hn::Sub(zx, hn::Set(d, k.tobrel))),
                 hn::Mul(zy, hn::Add(zy, hn::Set(d, k.sarnet)))),
@@ -212,6 +222,7 @@ static HWY_INLINE void store_colors(double_tag d, double_vector z, std::uint16_t
 }
 
 // Colours vectors_per_group vectors of rows starting at first_row into colors.
+template <bool adds_pelko>
 static HWY_INLINE void color_row_group(double_tag d, const column_constants &k, int num_iterations,
                                        int first_row, std::uint16_t *colors) {
     const int lanes = static_cast<int>(hn::Lanes(d));
@@ -249,10 +260,10 @@ static HWY_INLINE void color_row_group(double_tag d, const column_constants &k, 
             const double_vector y2 = hn::Load(d, row_terms.y + row2);
             const double_vector y3 = hn::Load(d, row_terms.y + row3);
             for (int timer = 2; timer < num_iterations; ++timer) {
-                iterate_once(d, k, y0, zx0, zy0, z0, inside0);
-                iterate_once(d, k, y1, zx1, zy1, z1, inside1);
-                iterate_once(d, k, y2, zx2, zy2, z2, inside2);
-                iterate_once(d, k, y3, zx3, zy3, z3, inside3);
+                iterate_once<adds_pelko>(d, k, y0, zx0, zy0, z0, inside0);
+                iterate_once<adds_pelko>(d, k, y1, zx1, zy1, z1, inside1);
+                iterate_once<adds_pelko>(d, k, y2, zx2, zy2, z2, inside2);
+                iterate_once<adds_pelko>(d, k, y3, zx3, zy3, z3, inside3);
                 any_inside =
                     !hn::AllFalse(d, hn::Or(hn::Or(inside0, inside1), hn::Or(inside2, inside3)));
                 if (!any_inside) break;
@@ -273,12 +284,54 @@ static HWY_INLINE void color_row_group(double_tag d, const column_constants &k, 
     store_colors(d, z3, colors + 3 * lanes);
 }
 
+// Colours one vector of rows starting at row into colors: the group's passes for one vector,
+// for the rows after the last whole group.
+template <bool adds_pelko>
+static HWY_INLINE void color_row_vector(double_tag d, const column_constants &k, int num_iterations,
+                                        int row, std::uint16_t *colors) {
+    if (num_iterations <= 0) {
+        store_colors(d, hn::Zero(d), colors);
+        return;
+    }
+    double_vector z = hn::Add(hn::Set(d, k.zx1_squared), hn::Load(d, row_terms.zy1_squared + row));
+    double_mask inside = hn::Lt(z, hn::Set(d, 4.0));
+    if (num_iterations >= 2 && !hn::AllFalse(d, inside)) {
+        double_vector zx, zy;
+        iterate_second(d, k, row, zx, zy, z, inside);
+        const double_vector y = hn::Load(d, row_terms.y + row);
+        for (int timer = 2; timer < num_iterations && !hn::AllFalse(d, inside); ++timer) {
+            iterate_once<adds_pelko>(d, k, y, zx, zy, z, inside);
+        }
+    }
+    store_colors(d, z, colors);
+}
+
+// Colours rows 0 to rows - 1: whole groups, then single vectors, then the rows left over
+// through a scratch vector of which only the column's rows are kept.
+template <bool adds_pelko>
+static void color_column(double_tag d, const column_constants &k, int num_iterations, int rows,
+                         std::uint16_t *colors) {
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    const int group_rows = vectors_per_group * lanes;
+    int row = 0;
+    for (; row + group_rows <= rows; row += group_rows) {
+        color_row_group<adds_pelko>(d, k, num_iterations, row, colors + row);
+    }
+    for (; row + lanes <= rows; row += lanes) {
+        color_row_vector<adds_pelko>(d, k, num_iterations, row, colors + row);
+    }
+    if (row < rows) {
+        HWY_ALIGN std::uint16_t last_rows[hn::MaxLanes(double_tag())];
+        color_row_vector<adds_pelko>(d, k, num_iterations, row, last_rows);
+        for (int j = row; j < rows; ++j) colors[j] = last_rows[j - row];
+    }
+}
+
 void column_colors(const mandie_type *mandie, int i, std::uint16_t *colors) {
     const double_tag d;
 
     row_key_type key;
     std::memset(&key, 0, sizeof key);
-    key.dorvel = mandie->dorvel;
     key.lumbra = mandie->lumbra;
     key.quarn = mandie->quarn;
     key.tobrel = mandie->tobrel;
@@ -317,19 +370,57 @@ void column_colors(const mandie_type *mandie, int i, std::uint16_t *colors) {
     k.zx1_cross_term = (k.wendix - zx1) * (static_cast<double>(zx1) - k.tobrel);
 
     const int rows = mandie->y_resolution;
-    const int group_rows = vectors_per_group * static_cast<int>(hn::Lanes(d));
-    int first_row = 0;
-    for (; first_row + group_rows <= rows; first_row += group_rows) {
-        color_row_group(d, k, mandie->num_iterations, first_row, colors + first_row);
+    // The caller compares this column's colours with the indices painted there next: have
+    // them on their way from memory while the column is evaluated.
+    const std::uint16_t *painted = mandie->pixel_array[i];
+    for (int row = 0; row < rows; row += 64 / sizeof(std::uint16_t)) hwy::Prefetch(painted + row);
+
+    // x is never -0.0 in practice (it would take a -0.0 translation and magnification); if
+    // it were, the pass that leaves out a zero pelko could differ, so it takes the full one.
+    const bool pelko_is_zero = k.pelko == 0.0 && !(x == 0.0f && std::signbit(x));
+    if (pelko_is_zero) {
+        color_column<false>(d, k, mandie->num_iterations, rows, colors);
+    } else {
+        color_column<true>(d, k, mandie->num_iterations, rows, colors);
     }
-    if (first_row < rows) {
-        // The last rows: a whole group into a scratch block, of which only the column's
-        // rows are kept.
-        HWY_ALIGN std::uint16_t last_group[vectors_per_group * hn::MaxLanes(double_tag())];
-        color_row_group(d, k, mandie->num_iterations, first_row, last_group);
-        std::memcpy(colors + first_row, last_group,
-                    static_cast<std::size_t>(rows - first_row) * sizeof(std::uint16_t));
+}
+
+int rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted, int count,
+                    int threshold, std::uint16_t *rows) {
+    // Two 16-bit indices lie at most 65535 apart and at least 0.
+    if (threshold >= 65535) return 0;
+    if (threshold < 0) {
+        for (int j = 0; j < count; ++j) rows[j] = static_cast<std::uint16_t>(j);
+        return count;
     }
+    int found = 0;
+    // At most 64 lanes, so that a vector's mask fits one 64-bit word.
+    const hn::CappedTag<std::uint16_t, 64> du;
+    const int lanes = static_cast<int>(hn::Lanes(du));
+    const auto limit = hn::Set(du, static_cast<std::uint16_t>(threshold));
+    int j = 0;
+    for (; j + lanes <= count; j += lanes) {
+        // |now - before| is one of the two saturated differences (the other is 0); it passes
+        // the threshold where subtracting the threshold leaves something.
+        const auto now = hn::LoadU(du, colors + j);
+        const auto before = hn::LoadU(du, painted + j);
+        const auto distance = hn::Or(hn::SaturatedSub(now, before), hn::SaturatedSub(before, now));
+        const auto moved = hn::Ne(hn::SaturatedSub(distance, limit), hn::Zero(du));
+        if (hn::AllFalse(du, moved)) continue;
+        std::uint8_t moved_bytes[8] = {};
+        hn::StoreMaskBits(du, moved, moved_bytes);
+        std::uint64_t moved_bits;
+        std::memcpy(&moved_bits, moved_bytes, sizeof moved_bits);
+        for (; moved_bits != 0; moved_bits &= moved_bits - 1) {
+            rows[found++] =
+                static_cast<std::uint16_t>(j + hwy::Num0BitsBelowLS1Bit_Nonzero64(moved_bits));
+        }
+    }
+    for (; j < count; ++j) {
+        if (std::abs(colors[j] - painted[j]) > threshold)
+            rows[found++] = static_cast<std::uint16_t>(j);
+    }
+    return found;
 }
 
 const char *target_name(void) {
@@ -343,8 +434,15 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace ostrand_simd {
 HWY_EXPORT(column_colors);
+HWY_EXPORT(rows_to_repaint);
 HWY_EXPORT(target_name);
 }  // namespace ostrand_simd
+
+int find_mandie_rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted,
+                                int count, int threshold, std::uint16_t *rows) {
+    return HWY_DYNAMIC_DISPATCH(ostrand_simd::rows_to_repaint)(colors, painted, count, threshold,
+                                                               rows);
+}
 
 void compute_mandie_column_colors(const mandie_type *mandie, int i, std::uint16_t *colors) {
     HWY_DYNAMIC_DISPATCH(ostrand_simd::column_colors)(mandie, i, colors);
