@@ -92,45 +92,42 @@ static void handle_window_event(Q_window *window, const SDL_WindowEvent &event) 
     }
 }
 
+void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event) {
+    switch (event->type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            post_button(window, event->button, event->type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            // Outside the client area (while a button holds the pointer) the position is
+            // negative or past the edge; the packing wraps it to unsigned 16 bits.
+            Q_post_message(window, Q_WM_MOUSEMOVE, 0,
+                           Q_make_point_lparam(event->motion.x, event->motion.y));
+            break;
+        case SDL_KEYDOWN: {
+            const unsigned key = virtual_key_for(event->key.keysym.sym);
+            if (key != 0) Q_post_message(window, Q_WM_KEYDOWN, key, 0);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            handle_window_event(window, event->window);
+            break;
+        case SDL_QUIT:
+            post_close(window);
+            break;
+        default:
+            break;
+    }
+}
+
+// The program has one SDL window, so every event SDL reports is the window's.
 static void sdl_gather_events(Q_window *window) {
     if (close_requested) {
         close_requested = 0;
         post_close(window);
     }
-    const Uint32 window_id = SDL_GetWindowID(sdl_window.window);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.windowID == window_id) {
-                    post_button(window, event.button, event.type == SDL_MOUSEBUTTONDOWN);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                // Outside the client area (while a button holds the pointer) the position is
-                // negative or past the edge; the packing wraps it to unsigned 16 bits.
-                if (event.motion.windowID == window_id) {
-                    Q_post_message(window, Q_WM_MOUSEMOVE, 0,
-                                   Q_make_point_lparam(event.motion.x, event.motion.y));
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (event.key.windowID == window_id) {
-                    const unsigned key = virtual_key_for(event.key.keysym.sym);
-                    if (key != 0) Q_post_message(window, Q_WM_KEYDOWN, key, 0);
-                }
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.windowID == window_id) handle_window_event(window, event.window);
-                break;
-            case SDL_QUIT:
-                post_close(window);
-                break;
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&event)) Q_sdl_post_event_messages(window, &event);
 }
 
 // Makes the texture fit the client area, as far as the renderer allows; false if it cannot.

@@ -1,0 +1,154 @@
+// test_window_sdl.cpp -- SDL events become the messages the window procedure expects; no
+// display is needed, the events are built by hand and posted for an offscreen window.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Q_window.h"
+#include "Q_window_sdl.h"
+
+namespace {
+
+std::vector<Q_message> take_messages() {
+    std::vector<Q_message> messages;
+    Q_message message;
+    while (Q_peek_message(&message)) messages.push_back(message);
+    return messages;
+}
+
+SDL_Event button(Uint32 type, Uint8 which, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = which;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event motion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = code;
+    return event;
+}
+
+SDL_Event window_event(SDL_WindowEventID id, int data1 = 0, int data2 = 0) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    return event;
+}
+
+struct EventCase {
+    const char *what;
+    SDL_Event event;
+    unsigned message;  // Q_WM_NULL: the event posts nothing
+    std::uintptr_t wparam;
+    unsigned x, y;  // the lparam's two halves
+};
+
+TEST(SdlEvents, EachInputEventPostsItsMessage) {
+    const EventCase cases[] = {
+        {"left down", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 50), Q_WM_LBUTTONDOWN, 0,
+         100, 50},
+        {"left up", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 7, 8), Q_WM_LBUTTONUP, 0, 7, 8},
+        {"right down", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 140, 795), Q_WM_RBUTTONDOWN, 0,
+         140, 795},
+        {"right up", button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0, 0), Q_WM_RBUTTONUP, 0, 0, 0},
+        {"middle down", button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 5, 5), Q_WM_NULL, 0, 0, 0},
+        {"motion inside", motion(891, 865), Q_WM_MOUSEMOVE, 0, 891, 865},
+        {"motion left of and above the window", motion(-1, -2), Q_WM_MOUSEMOVE, 0, 65535, 65534},
+        {"motion far past the edge", motion(70000, 3), Q_WM_MOUSEMOVE, 0, 70000 - 65536, 3},
+        {"left arrow", key(SDL_KEYDOWN, SDLK_LEFT), Q_WM_KEYDOWN, Q_VK_LEFT, 0, 0},
+        {"up arrow", key(SDL_KEYDOWN, SDLK_UP), Q_WM_KEYDOWN, Q_VK_UP, 0, 0},
+        {"right arrow", key(SDL_KEYDOWN, SDLK_RIGHT), Q_WM_KEYDOWN, Q_VK_RIGHT, 0, 0},
+        {"down arrow", key(SDL_KEYDOWN, SDLK_DOWN), Q_WM_KEYDOWN, Q_VK_DOWN, 0, 0},
+        {"letter a", key(SDL_KEYDOWN, SDLK_a), Q_WM_KEYDOWN, 'A', 0, 0},
+        {"letter z", key(SDL_KEYDOWN, SDLK_z), Q_WM_KEYDOWN, 'Z', 0, 0},
+        {"digit 0", key(SDL_KEYDOWN, SDLK_0), Q_WM_KEYDOWN, '0', 0, 0},
+        {"digit 9", key(SDL_KEYDOWN, SDLK_9), Q_WM_KEYDOWN, '9', 0, 0},
+        {"space", key(SDL_KEYDOWN, SDLK_SPACE), Q_WM_KEYDOWN, ' ', 0, 0},
+        {"a key with no code", key(SDL_KEYDOWN, SDLK_F1), Q_WM_NULL, 0, 0, 0},
+        {"a key let go", key(SDL_KEYUP, SDLK_a), Q_WM_NULL, 0, 0, 0},
+    };
+    Q_window *window = Q_create_offscreen_window(16, 12);
+    for (const EventCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        Q_sdl_post_event_messages(window, &c.event);
+        const std::vector<Q_message> messages = take_messages();
+        if (c.message == Q_WM_NULL) {
+            EXPECT_TRUE(messages.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].window, window);
+        EXPECT_EQ(messages[0].message, c.message);
+        EXPECT_EQ(messages[0].wparam, c.wparam);
+        EXPECT_EQ(Q_lparam_low(messages[0].lparam), c.x);
+        EXPECT_EQ(Q_lparam_high(messages[0].lparam), c.y);
+    }
+    Q_destroy_window(window);
+}
+
+TEST(SdlEvents, SizeChangeRecordsTheClientSizeAndPostsIt) {
+    Q_window *window = Q_create_offscreen_window(16, 12);
+    const SDL_Event event = window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 1800, 1700);
+    Q_sdl_post_event_messages(window, &event);
+    int width = 0, height = 0;
+    Q_get_client_size(window, &width, &height);
+    EXPECT_EQ(width, 1800);
+    EXPECT_EQ(height, 1700);
+    const std::vector<Q_message> messages = take_messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, Q_WM_SIZE);
+    EXPECT_EQ(Q_lparam_low(messages[0].lparam), 1800u);
+    EXPECT_EQ(Q_lparam_high(messages[0].lparam), 1700u);
+    Q_destroy_window(window);
+}
+
+int paints = 0;
+std::intptr_t count_paints(Q_window *window, unsigned message, std::uintptr_t wparam,
+                           std::intptr_t lparam) {
+    if (message == Q_WM_PAINT) ++paints;
+    return Q_default_window_procedure(window, message, wparam, lparam);
+}
+
+TEST(SdlEvents, ExposureLeavesThePaintToTheNextUpdate) {
+    Q_window *window = Q_create_offscreen_window(16, 12);
+    Q_set_window_procedure(window, count_paints);
+    Q_update_window(window);
+    ASSERT_EQ(paints, 0);
+    const SDL_Event event = window_event(SDL_WINDOWEVENT_EXPOSED);
+    Q_sdl_post_event_messages(window, &event);
+    EXPECT_TRUE(take_messages().empty());  // no paint of its own, which no frame step preceded
+    Q_update_window(window);
+    EXPECT_EQ(paints, 1);
+    Q_destroy_window(window);
+}
+
+TEST(SdlEvents, CloseBoxAndQuitTogetherCloseOnce) {
+    Q_window *window = Q_create_offscreen_window(16, 12);
+    const SDL_Event close = window_event(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Q_sdl_post_event_messages(window, &close);
+    Q_sdl_post_event_messages(window, &quit);
+    const std::vector<Q_message> messages = take_messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, Q_WM_CLOSE);
+    EXPECT_EQ(messages[0].window, window);
+    Q_destroy_window(window);
+}
+
+}  // namespace
