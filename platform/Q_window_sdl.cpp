@@ -194,6 +194,7 @@ static bool start_video(void) {
     // Signals are the program's to handle (Q_sdl_request_close); SDL's own would race it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Like any other window, it lets the screensaver run.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A click that brings the window forward is still a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -219,8 +220,9 @@ static SDL_Renderer *create_renderer(SDL_Window *window) {
     return renderer;
 }
 
-// The client size for an outer size, where the window system knows its frame before the
-// window is first shown; otherwise the outer size is taken as the client size.
+// Sizes and places the window so that its frame is outer_width x outer_height at (x, y),
+// where the window system knows the frame before the window is first shown; otherwise the
+// client area keeps the outer size and its top-left corner is at (x, y).
 static void place_inside_frame(SDL_Window *window, int x, int y, int outer_width,
                                int outer_height) {
     int top = 0, left = 0, bottom = 0, right = 0;
