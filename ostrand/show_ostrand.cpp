@@ -6,8 +6,16 @@
 #include <cstdlib>
 
 #include "Q_graphics_library.h"
+#include "show_ostrand_simd.h"
 
 int thingy = 30;
+
+static mandie_evaluation_type evaluation = MANDIE_VECTORISED_EVALUATION;
+
+// One column's colour indices and the rows among them to repaint, kept here so that nothing
+// is allocated per frame.
+static std::uint16_t column_colors[MaxMandieResolution];
+static std::uint16_t rows_to_repaint[MaxMandieResolution];
 
 // Iterations of the evaluation in progress; the caller sets it to 0 before each one.
 static int timer = 0;
@@ -58,7 +66,8 @@ float mandlebrot_value(mandie_type *mandie, float x, float y) {
     return static_cast<float>(z);
 }
 
-void display_mandie(mandie_type *mandie) {
+// The plain frame: one cell at a time through mandlebrot_value.
+static void display_mandie_one_cell_at_a_time(mandie_type *mandie) {
     for (int i = 0; i < mandie->x_resolution; ++i) {
         const float i_fraction = i * recip_x_resolution;
         const float x =
@@ -79,6 +88,33 @@ void display_mandie(mandie_type *mandie) {
             }
         }
     }
+}
+
+// The frame as the program makes it: a column of colour indices at a time from the vector
+// unit, the same indices the plain frame finds, and then for each cell whose index moved by
+// more than thingy, as there: select its colour, fill the pixel.
+void display_mandie(mandie_type *mandie) {
+    if (evaluation == MANDIE_SCALAR_EVALUATION) {
+        display_mandie_one_cell_at_a_time(mandie);
+        return;
+    }
+    for (int i = 0; i < mandie->x_resolution; ++i) {
+        compute_mandie_column_colors(mandie, i, column_colors);
+        std::uint16_t *painted = mandie->pixel_array[i];
+        const int count = find_mandie_rows_to_repaint(column_colors, painted, mandie->y_resolution,
+                                                      thingy, rows_to_repaint);
+        for (int k = 0; k < count; ++k) {
+            const int j = rows_to_repaint[k];
+            const int pixel_color = column_colors[j];
+            painted[j] = static_cast<std::uint16_t>(pixel_color);
+            color(pixel_color);
+            pixel_rectf(i, j, i + 1, j + 1);
+        }
+    }
+}
+
+void set_mandie_evaluation(mandie_evaluation_type new_evaluation) {
+    evaluation = new_evaluation;
 }
 
 int get_mandlebrot_timer(void) {

@@ -25,6 +25,12 @@ void display_mandie(mandie_type *mandie);
 // which the caller sets to 0 first.
 float mandlebrot_value(mandie_type *mandie, float x, float y);
 
+// How display_mandie evaluates its cells: many at a time on the processor's vector unit (what
+// the program uses), or one at a time through mandlebrot_value, kept to measure against.
+// Both give the same colour index at every cell.
+enum mandie_evaluation_type { MANDIE_VECTORISED_EVALUATION, MANDIE_SCALAR_EVALUATION };
+void set_mandie_evaluation(mandie_evaluation_type evaluation);
+
 // The iteration counter of the last evaluation, and its reset, for tests.
 int get_mandlebrot_timer(void);
 void reset_mandlebrot_timer(void);

@@ -1,0 +1,325 @@
+// test_render_simd.cpp -- the vectorised evaluation against the one-cell-at-a-time frame:
+// whole frames of colour indices, bit for bit, on every instruction set compiled in.
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "Q_graphics_library.h"
+#include "Q_window.h"
+#include "ostrand.h"
+#include "show_ostrand.h"
+#include "show_ostrand_simd.h"
+
+namespace {
+
+struct coefficient_set {
+    const char *name;
+    float dorvel, lumbra, quarn, tobrel, wendix, pelko, sarnet;
+    int num_iterations;
+    float magnification;
+    vector_2D_type translation;
+};
+
+constexpr float huge = 3.0e38f;  // its products overflow float, and zx becomes infinite
+constexpr float subnormal = 1.0e-40f;
+constexpr float nearest_to_wall = 0.6f;  // the float nearest 0.6, just beyond the wall
+
+const coefficient_set coefficient_sets[] = {
+    {"Classic", 0, 0, 0, 0, 0, 0, 0, 10, 5.0f, {0.0f, -0.5f}},
+    {"Drifting", 0.0031f, -0.0042f, 0, 0.0017f, -0.0025f, 0, 0.0049f, 10, 5.0f, {0.0f, -0.5f}},
+    {"AtTheWalls",
+     nearest_to_wall,
+     -nearest_to_wall,
+     0,
+     nearest_to_wall,
+     -nearest_to_wall,
+     0,
+     nearest_to_wall,
+     10,
+     5.0f,
+     {0.0f, -0.5f}},
+    {"BeyondTheWallsWithQuarnAndPelko",
+     -0.61f,
+     0.61f,
+     0.3f,
+     -0.61f,
+     0.61f,
+     -0.2f,
+     -0.61f,
+     10,
+     5.0f,
+     {0.0f, -0.5f}},
+    {"Huge", huge, 1.0e30f, 0, -1.0e30f, 2.0e20f, 0, huge, 10, 5.0f, {0.0f, -0.5f}},
+    {"HugeStart", 0, huge, huge, 0, 0, huge, 0, 10, 5.0f, {0.0f, -0.5f}},
+    {"TinyAndSubnormal",
+     1.0e-30f,
+     subnormal,
+     -1.0e-45f,
+     1.0e-38f,
+     -subnormal,
+     -0.0f,
+     1.0e-45f,
+     10,
+     5.0f,
+     {0.0f, -0.5f}},
+    {"LargeNegative", -1.0e20f, -3.0f, 0, -1.0e10f, -5.0e5f, 0, -1.0e15f, 10, 5.0f, {0.0f, -0.5f}},
+    {"StartEscapesAtOnce", 0, 3.0f, 3.0f, 0, 0, 0, 0, 10, 5.0f, {0.0f, -0.5f}},
+    {"NoIteration", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.1f, 0.2f, 0, 5.0f, {0.0f, -0.5f}},
+    {"OneIteration", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.1f, 0.2f, 1, 5.0f, {0.0f, -0.5f}},
+    {"TwoIterations", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0, 0.2f, 2, 5.0f, {0.0f, -0.5f}},
+    {"ThreeIterations", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.1f, 0.2f, 3, 5.0f, {0.0f, -0.5f}},
+    // A small patch across the set's edge, where neighbouring cells end on either side of 4.0.
+    {"ZoomedOnTheEdge", 0.02f, -0.01f, 0, 0.03f, -0.02f, 0, 0.01f, 10, 0.02f, {0.3f, -0.75f}},
+    // Mirrored: negative magnification, where a zero translation meets signed zeros.
+    {"Mirrored", 0.004f, 0.003f, 0, -0.002f, 0.001f, 0, -0.003f, 10, -5.0f, {0.0f, 0.0f}},
+    {"ZeroMagnification", 0.004f, 0.003f, 0, -0.002f, 0.001f, 0, -0.003f, 10, 0.0f, {0.0f, -0.0f}},
+    // Every cell samples (x, y) = the translation and stops after one pass at
+    // x * x + y * y = 3.9999999981: below 4.0 as a double, 4.0 once rounded to float, so black.
+    {"EndsJustUnderFour", 0, 0, 0, 0, 0, 0, 0, 1, 0.0f, {0x1.ff8p-11f, 0x1.fffffcp+0f}},
+};
+
+struct frame_size {
+    int width, height;
+};
+
+const frame_size frame_sizes[] = {{1, 1}, {7, 3}, {892, 866}, {1000, 1000}};
+
+void PrintTo(const coefficient_set &c, std::ostream *os) {
+    *os << c.name;
+}
+void PrintTo(const frame_size &size, std::ostream *os) {
+    *os << size.width << "x" << size.height;
+}
+
+// Two records of 2 MB each: static storage, as the program's own.
+mandie_type scalar_record;
+mandie_type vectorised_record;
+
+void set_up_record(mandie_type *record, const coefficient_set &c, frame_size size) {
+    std::memset(record, 0, sizeof *record);
+    record->magnification = c.magnification;
+    record->translation = c.translation;
+    record->num_iterations = c.num_iterations;
+    record->x_resolution = static_cast<std::uint16_t>(size.width);
+    record->y_resolution = static_cast<std::uint16_t>(size.height);
+    record->dorvel = c.dorvel;
+    record->lumbra = c.lumbra;
+    record->quarn = c.quarn;
+    record->tobrel = c.tobrel;
+    record->wendix = c.wendix;
+    record->pelko = c.pelko;
+    record->sarnet = c.sarnet;
+    initialize_display_mandie(record);
+}
+
+// Counts the cells whose painted index differs between the two records, and describes the
+// first of them.
+int count_differences(frame_size size, std::string *first) {
+    int differences = 0;
+    for (int i = 0; i < size.width; ++i) {
+        for (int j = 0; j < size.height; ++j) {
+            const int scalar = scalar_record.pixel_array[i][j];
+            const int vectorised = vectorised_record.pixel_array[i][j];
+            if (scalar == vectorised) continue;
+            if (differences++ == 0) {
+                *first = "cell (" + std::to_string(i) + ", " + std::to_string(j) + "): scalar " +
+                         std::to_string(scalar) + ", vectorised " + std::to_string(vectorised);
+            }
+        }
+    }
+    return differences;
+}
+
+class VectorisedFrame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = Q_create_offscreen_window(16, 12);
+        ginit(window);
+        saved_thingy = thingy;
+    }
+    void TearDown() override {
+        hwy::SetSupportedTargetsForTest(0);
+        set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
+        thingy = saved_thingy;
+        Q_destroy_window(window);
+    }
+    Q_window *window = nullptr;
+    int saved_thingy = 0;
+};
+
+class EveryTarget : public VectorisedFrame,
+                    public ::testing::WithParamInterface<std::tuple<coefficient_set, frame_size>> {
+};
+
+// With a threshold no index can miss, every cell is painted, so the painted grid holds the
+// whole frame's colour indices.
+TEST_P(EveryTarget, SameColourIndexAtEveryCell) {
+    const coefficient_set c = std::get<0>(GetParam());
+    const frame_size size = std::get<1>(GetParam());
+    thingy = -1;
+
+    set_up_record(&scalar_record, c, size);
+    set_mandie_evaluation(MANDIE_SCALAR_EVALUATION);
+    display_mandie(&scalar_record);
+
+    set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
+    const auto targets = hwy::SupportedAndGeneratedTargets();
+    ASSERT_FALSE(targets.empty());
+    for (const std::int64_t target : targets) {
+        hwy::SetSupportedTargetsForTest(target);
+        ASSERT_STREQ(get_mandie_simd_target_name(), hwy::TargetName(target));
+        set_up_record(&vectorised_record, c, size);
+        display_mandie(&vectorised_record);
+        std::string first;
+        EXPECT_EQ(count_differences(size, &first), 0)
+            << "on " << hwy::TargetName(target) << ", first at " << first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CoefficientsAndSizes, EveryTarget,
+                         ::testing::Combine(::testing::ValuesIn(coefficient_sets),
+                                            ::testing::ValuesIn(frame_sizes)),
+                         [](const auto &info) {
+                             const frame_size size = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(size.width) + "x" + std::to_string(size.height);
+                         });
+
+// The sets are not trivial: between them they reach black and every shade from 128 to 254,
+// and nothing else.
+TEST_F(VectorisedFrame, SetsReachBlackAndTheWholeShade) {
+    thingy = -1;
+    set_mandie_evaluation(MANDIE_SCALAR_EVALUATION);
+    bool reached[256] = {};
+    const frame_size size = {892, 866};
+    for (const coefficient_set &c : coefficient_sets) {
+        set_up_record(&scalar_record, c, size);
+        display_mandie(&scalar_record);
+        for (int i = 0; i < size.width; ++i) {
+            for (int j = 0; j < size.height; ++j) reached[scalar_record.pixel_array[i][j]] = true;
+        }
+    }
+    EXPECT_TRUE(reached[0]);
+    for (int index = 128; index <= 254; ++index) EXPECT_TRUE(reached[index]) << index;
+    for (int index = 1; index < 128; ++index) EXPECT_FALSE(reached[index]) << index;
+    EXPECT_FALSE(reached[255]);
+}
+
+// The animation as it runs: the coefficients drift a little every frame, through the walls,
+// with the real threshold; both paths paint the same cells with the same indices frame after
+// frame.
+TEST_F(VectorisedFrame, DriftingFramesPaintTheSameCells) {
+    const frame_size size = {160, 120};
+    coefficient_set c = coefficient_sets[0];
+    c.magnification = 5.0f;
+    set_up_record(&scalar_record, c, size);
+    set_up_record(&vectorised_record, c, size);
+    for (int frame = 0; frame < 40; ++frame) {
+        const float step = 0.035f * static_cast<float>(frame);
+        for (mandie_type *record : {&scalar_record, &vectorised_record}) {
+            record->dorvel = 0.3f - step;
+            record->lumbra = -0.2f + 0.5f * step;
+            record->tobrel = step;
+            record->wendix = -0.7f + step;
+            record->sarnet = 0.6f - step;
+        }
+        set_mandie_evaluation(MANDIE_SCALAR_EVALUATION);
+        display_mandie(&scalar_record);
+        set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
+        display_mandie(&vectorised_record);
+        std::string first;
+        ASSERT_EQ(count_differences(size, &first), 0)
+            << "frame " << frame << ", first at " << first;
+    }
+}
+
+// What is worked out once per frame follows every field it comes from: changing any one field
+// between two frames gives the new frame, not one from the old terms. Geometry changes go
+// through initialize_display_mandie, as the rendering constants come from there.
+TEST_F(VectorisedFrame, ChangingAnyOneFieldGivesTheNewFrame) {
+    thingy = -1;
+    const frame_size size = {96, 80};
+    const struct {
+        const char *field;
+        void (*change)(mandie_type *record);
+        bool geometry;
+    } changes[] = {
+        {"dorvel", [](mandie_type *m) { m->dorvel += 0.25f; }, false},
+        {"lumbra", [](mandie_type *m) { m->lumbra += 0.25f; }, false},
+        {"quarn", [](mandie_type *m) { m->quarn += 0.25f; }, false},
+        {"tobrel", [](mandie_type *m) { m->tobrel += 0.25f; }, false},
+        {"wendix", [](mandie_type *m) { m->wendix += 0.25f; }, false},
+        {"pelko", [](mandie_type *m) { m->pelko += 0.25f; }, false},
+        {"sarnet", [](mandie_type *m) { m->sarnet += 0.25f; }, false},
+        {"num_iterations", [](mandie_type *m) { m->num_iterations = 4; }, false},
+        {"magnification", [](mandie_type *m) { m->magnification = 3.0f; }, true},
+        {"translation.x", [](mandie_type *m) { m->translation.x = 0.5f; }, true},
+        {"translation.y", [](mandie_type *m) { m->translation.y = 0.25f; }, true},
+        {"x_resolution", [](mandie_type *m) { m->x_resolution = 88; }, true},
+        {"y_resolution", [](mandie_type *m) { m->y_resolution = 72; }, true},
+    };
+    for (const auto &change : changes) {
+        set_up_record(&scalar_record, coefficient_sets[1], size);
+        set_up_record(&vectorised_record, coefficient_sets[1], size);
+        set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
+        display_mandie(&vectorised_record);
+        for (mandie_type *record : {&scalar_record, &vectorised_record}) {
+            change.change(record);
+            if (change.geometry) initialize_display_mandie(record);
+        }
+        set_mandie_evaluation(MANDIE_SCALAR_EVALUATION);
+        display_mandie(&scalar_record);
+        set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
+        display_mandie(&vectorised_record);
+        std::string first;
+        EXPECT_EQ(count_differences(size, &first), 0) << change.field << ", first at " << first;
+    }
+}
+
+// The rows to repaint: strictly more than the threshold apart, at the edges of the vectors
+// and past them, for thresholds that pass every row or none.
+TEST(RowsToRepaint, StrictlyBeyondTheThreshold) {
+    const int count = 203;
+    std::uint16_t colors[count], painted[count], rows[count];
+    for (int j = 0; j < count; ++j) {
+        painted[j] = static_cast<std::uint16_t>(100 + j % 50);
+        const int offsets[] = {0, 30, -30, 31, -31, 200, -100, 1};
+        colors[j] = static_cast<std::uint16_t>(painted[j] + offsets[(j * 7) % 8]);
+    }
+    colors[0] = 65535;
+    painted[0] = 0;
+    const struct {
+        int threshold;
+    } cases[] = {{-1}, {0}, {30}, {31}, {199}, {200}, {65534}, {65535}, {1 << 30}};
+    for (const auto &c : cases) {
+        int expected = 0;
+        std::uint16_t expected_rows[count];
+        for (int j = 0; j < count; ++j) {
+            if (std::abs(colors[j] - painted[j]) > c.threshold) {
+                expected_rows[expected++] = static_cast<std::uint16_t>(j);
+            }
+        }
+        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            for (const int length : {count, 1, 0, 64, 65}) {
+                int expected_here = 0;
+                while (expected_here < expected && expected_rows[expected_here] < length) {
+                    ++expected_here;
+                }
+                const int found =
+                    find_mandie_rows_to_repaint(colors, painted, length, c.threshold, rows);
+                ASSERT_EQ(found, expected_here) << hwy::TargetName(target) << ", threshold "
+                                                << c.threshold << ", length " << length;
+                for (int k = 0; k < found; ++k) ASSERT_EQ(rows[k], expected_rows[k]);
+            }
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+}
+
+}  // namespace
