@@ -1,7 +1,8 @@
 // fuzz_messages.cpp -- arbitrary sequences of window messages (presses, releases, moves at any
 // 16-bit position, keys, sizes, paints, idle frames) through the whole program on a small
 // offscreen window. After every message the help page is one of the fifteen, the world-view
-// stack is back at level 0, and the loop is still running.
+// stack is back at level 0, and the loop is still running; after every paint the client area
+// beyond the back buffer is black.
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +23,19 @@ static void check_invariants(void) {
     FUZZ_CHECK(the_interface->help_screen.page >= 1);
     FUZZ_CHECK(the_interface->help_screen.page <= NUM_HELP_PAGES);
     FUZZ_CHECK(Q_get_view_level() == 0);
+}
+
+// The back buffer keeps its start size: a larger client area shows black beyond it.
+static void check_black_beyond_back_buffer(void) {
+    int width = 0, height = 0;
+    Q_get_client_size(window, &width, &height);
+    const std::uint16_t *pixels = Q_window_pixels(window);
+    for (int row = 0; row < height; ++row) {
+        const int first = row < start_height ? start_width : 0;
+        for (int column = first; column < width; ++column) {
+            FUZZ_CHECK(pixels[static_cast<std::size_t>(row) * width + column] == 0);
+        }
+    }
 }
 
 // Routes what is waiting; nothing a user can send may end the loop.
@@ -91,14 +105,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             case 11:
                 deliver();
                 Q_idle_frame(window);
+                check_black_beyond_back_buffer();
                 break;
         }
         deliver();
+        if (kind % 12 == 9) check_black_beyond_back_buffer();
     }
     // Back to the starting size, so that each input begins on the same client area.
     Q_resize_window(window, start_width, start_height);
     deliver();
     Q_idle_frame(window);
     check_invariants();
+    check_black_beyond_back_buffer();
     return 0;
 }

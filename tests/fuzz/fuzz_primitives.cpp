@@ -53,18 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     cmov2(0.0, 0.0);
 
     for (int step = 0; step < 256 && !input.empty(); ++step) {
-        remember_pixels();
         const int level = Q_get_view_level();
         switch (input.take_byte() % 11) {
             case 0: {
                 const double left = input.take_double(), right = input.take_double();
                 const double bottom = input.take_double(), top = input.take_double();
+                remember_pixels();
                 ortho2(left, right, bottom, top);
                 FUZZ_CHECK(pixels_changed_since_before() == 0);
                 break;
             }
             case 1: {
                 const double x = input.take_double();
+                remember_pixels();
                 move2(x, input.take_double());
                 FUZZ_CHECK(pixels_changed_since_before() == 0);
                 break;
@@ -76,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             }
             case 3: {
                 const double x = input.take_double();
+                remember_pixels();
                 pnt2(x, input.take_double());
                 FUZZ_CHECK(pixels_changed_since_before() <= 1);  // a point is one pixel
                 break;
@@ -87,11 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 break;
             }
             case 5:
+                remember_pixels();
                 linewidth(input.take_double());
                 FUZZ_CHECK(pixels_changed_since_before() == 0);
                 break;
             case 6: {
                 const double x = input.take_double();
+                remember_pixels();
                 cmov2(x, input.take_double());
                 FUZZ_CHECK(pixels_changed_since_before() == 0);
                 break;
