@@ -93,7 +93,7 @@ const hostile_case hostile_cases[] = {
 
 // What the child that ran start-up reports through its pipe.
 struct start_up_report {
-    int outcome;  // 0 ran; 1 the file was readable after all, so the case cannot be made
+    int outcome;  // 0 ran; 1 the file was readable after all; 2 the user could not be changed
     int matrix[10][10];
 };
 
@@ -140,8 +140,9 @@ TEST_P(HostileMatrixFile, StartUpCompletesAtOnceWithTheMatrixTheFileHolds) {
         alarm(10);
         start_up_report report{};
         if (chdir(directory.c_str()) != 0) _exit(3);
-        if (c.as_other_user && geteuid() == 0 && !become_nobody()) _exit(4);
-        if (c.as_other_user && access("test.bmp", R_OK) == 0) {
+        if (c.as_other_user && geteuid() == 0 && !become_nobody()) {
+            report.outcome = 2;
+        } else if (c.as_other_user && access("test.bmp", R_OK) == 0) {
             report.outcome = 1;
         } else {
             Q_window *window = Q_create_offscreen_window(32, 24);
@@ -172,11 +173,12 @@ TEST_P(HostileMatrixFile, StartUpCompletesAtOnceWithTheMatrixTheFileHolds) {
     ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
         << "start-up was still running after 10 seconds";
     ASSERT_TRUE(WIFEXITED(status)) << "start-up ended by signal " << WTERMSIG(status);
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "3: no directory, 4: could not become 'nobody'";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "3: could not enter the directory, 5: no report";
     ASSERT_EQ(received, sizeof report);
     if (report.outcome == 1) {
         GTEST_SKIP() << "the file stays readable to this user (a capability overrides its mode)";
     }
+    if (report.outcome == 2) GTEST_SKIP() << "running as root and not allowed to become 'nobody'";
 
     for (int k = 0; k < 100; ++k) {
         EXPECT_EQ(report.matrix[k / 10][k % 10], k < c.elements_read ? word(k) : 0)
