@@ -10,8 +10,8 @@
 // from the same (quarn, lumbra), so its zx depends only on the column and its zy only on the
 // row; and the second pass's products split the same way. Those terms are worked out once per
 // frame for the rows and once per column for the column, and each cell pays only for what is
-// its own. Half the picture escapes after the first pass, and most of the rest after the
-// second.
+// its own. In the usual picture about half the cells are done after the first pass, and
+// half of the rest after the second.
 #include "show_ostrand_simd.h"
 
 #include <cmath>
@@ -375,8 +375,9 @@ void column_colors(const mandie_type *mandie, int i, std::uint16_t *colors) {
     const std::uint16_t *painted = mandie->pixel_array[i];
     for (int row = 0; row < rows; row += 64 / sizeof(std::uint16_t)) hwy::Prefetch(painted + row);
 
-    // x is never -0.0 in practice (it would take a -0.0 translation and magnification); if
-    // it were, the pass that leaves out a zero pelko could differ, so it takes the full one.
+    // Leaving out a zero pelko relies on x not being -0.0. It cannot be: a float sum or
+    // difference comes out -0.0 only from a -0.0 term, and i_fraction * magnification -
+    // half_magnification never does. The test keeps that reasoning from being load-bearing.
     const bool pelko_is_zero = k.pelko == 0.0 && !(x == 0.0f && std::signbit(x));
     if (pelko_is_zero) {
         color_column<false>(d, k, mandie->num_iterations, rows, colors);

@@ -17,67 +17,41 @@
 
 namespace {
 
+// The program's view unless a set says otherwise: 10 iterations over the 5 x 5 square
+// centred on (0, -0.5).
 struct coefficient_set {
     const char *name;
     float dorvel, lumbra, quarn, tobrel, wendix, pelko, sarnet;
-    int num_iterations;
-    float magnification;
-    vector_2D_type translation;
+    int num_iterations = 10;
+    float magnification = 5.0f;
+    vector_2D_type translation = {0.0f, -0.5f};
 };
 
-constexpr float huge = 3.0e38f;  // its products overflow float, and zx becomes infinite
-constexpr float subnormal = 1.0e-40f;
-constexpr float nearest_to_wall = 0.6f;  // the float nearest 0.6, just beyond the wall
+constexpr float wall = 0.6f;       // the float nearest 0.6, just beyond the wall
+constexpr float huge = 3.0e38f;    // its products overflow float, and zx becomes infinite
+constexpr float tiny = 1.0e-40f;   // subnormal
+constexpr float least = 1.0e-45f;  // the smallest subnormal
 
 const coefficient_set coefficient_sets[] = {
-    {"Classic", 0, 0, 0, 0, 0, 0, 0, 10, 5.0f, {0.0f, -0.5f}},
-    {"Drifting", 0.0031f, -0.0042f, 0, 0.0017f, -0.0025f, 0, 0.0049f, 10, 5.0f, {0.0f, -0.5f}},
-    {"AtTheWalls",
-     nearest_to_wall,
-     -nearest_to_wall,
-     0,
-     nearest_to_wall,
-     -nearest_to_wall,
-     0,
-     nearest_to_wall,
-     10,
-     5.0f,
-     {0.0f, -0.5f}},
-    {"BeyondTheWallsWithQuarnAndPelko",
-     -0.61f,
-     0.61f,
-     0.3f,
-     -0.61f,
-     0.61f,
-     -0.2f,
-     -0.61f,
-     10,
-     5.0f,
-     {0.0f, -0.5f}},
-    {"Huge", huge, 1.0e30f, 0, -1.0e30f, 2.0e20f, 0, huge, 10, 5.0f, {0.0f, -0.5f}},
-    {"HugeStart", 0, huge, huge, 0, 0, huge, 0, 10, 5.0f, {0.0f, -0.5f}},
-    {"TinyAndSubnormal",
-     1.0e-30f,
-     subnormal,
-     -1.0e-45f,
-     1.0e-38f,
-     -subnormal,
-     -0.0f,
-     1.0e-45f,
-     10,
-     5.0f,
-     {0.0f, -0.5f}},
-    {"LargeNegative", -1.0e20f, -3.0f, 0, -1.0e10f, -5.0e5f, 0, -1.0e15f, 10, 5.0f, {0.0f, -0.5f}},
-    {"StartEscapesAtOnce", 0, 3.0f, 3.0f, 0, 0, 0, 0, 10, 5.0f, {0.0f, -0.5f}},
-    {"NoIteration", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.1f, 0.2f, 0, 5.0f, {0.0f, -0.5f}},
-    {"OneIteration", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.1f, 0.2f, 1, 5.0f, {0.0f, -0.5f}},
-    {"TwoIterations", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0, 0.2f, 2, 5.0f, {0.0f, -0.5f}},
-    {"ThreeIterations", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.1f, 0.2f, 3, 5.0f, {0.0f, -0.5f}},
+    {"Classic", 0, 0, 0, 0, 0, 0, 0},
+    {"Drifting", 0.0031f, -0.0042f, 0, 0.0017f, -0.0025f, 0, 0.0049f},
+    {"AtTheWalls", wall, -wall, 0, wall, -wall, 0, wall},
+    // quarn and pelko, which the animation leaves at zero, too.
+    {"BeyondTheWalls", -0.61f, 0.61f, 0.3f, -0.61f, 0.61f, -0.2f, -0.61f},
+    {"Huge", huge, 1.0e30f, 0, -1.0e30f, 2.0e20f, 0, huge},
+    {"HugeStart", 0, huge, huge, 0, 0, huge, 0},
+    {"TinyAndSubnormal", 1.0e-30f, tiny, -least, 1.0e-38f, -tiny, -0.0f, least},
+    {"LargeNegative", -1.0e20f, -3.0f, 0, -1.0e10f, -5.0e5f, 0, -1.0e15f},
+    {"StartEscapesAtOnce", 0, 3.0f, 3.0f, 0, 0, 0, 0},
+    {"NoIteration", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.1f, 0.2f, 0},
+    {"OneIteration", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.1f, 0.2f, 1},
+    {"TwoIterations", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0, 0.2f, 2},
+    {"ThreeIterations", 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.1f, 0.2f, 3},
     // A small patch across the set's edge, where neighbouring cells end on either side of 4.0.
     {"ZoomedOnTheEdge", 0.02f, -0.01f, 0, 0.03f, -0.02f, 0, 0.01f, 10, 0.02f, {0.3f, -0.75f}},
-    // Mirrored: negative magnification, where a zero translation meets signed zeros.
+    // Negative magnification, where a zero translation meets signed zeros.
     {"Mirrored", 0.004f, 0.003f, 0, -0.002f, 0.001f, 0, -0.003f, 10, -5.0f, {0.0f, 0.0f}},
-    {"ZeroMagnification", 0.004f, 0.003f, 0, -0.002f, 0.001f, 0, -0.003f, 10, 0.0f, {0.0f, -0.0f}},
+    {"ZeroMagnification", 0.004f, 0.003f, 0, -0.002f, 0.001f, 0, -0.003f, 10, 0.0f, {0, -0.0f}},
     // Every cell samples (x, y) = the translation and stops after one pass at
     // x * x + y * y = 3.9999999981: below 4.0 as a double, 4.0 once rounded to float, so black.
     {"EndsJustUnderFour", 0, 0, 0, 0, 0, 0, 0, 1, 0.0f, {0x1.ff8p-11f, 0x1.fffffcp+0f}},
@@ -215,10 +189,8 @@ TEST_F(VectorisedFrame, SetsReachBlackAndTheWholeShade) {
 // frame.
 TEST_F(VectorisedFrame, DriftingFramesPaintTheSameCells) {
     const frame_size size = {160, 120};
-    coefficient_set c = coefficient_sets[0];
-    c.magnification = 5.0f;
-    set_up_record(&scalar_record, c, size);
-    set_up_record(&vectorised_record, c, size);
+    set_up_record(&scalar_record, coefficient_sets[0], size);
+    set_up_record(&vectorised_record, coefficient_sets[0], size);
     for (int frame = 0; frame < 40; ++frame) {
         const float step = 0.035f * static_cast<float>(frame);
         for (mandie_type *record : {&scalar_record, &vectorised_record}) {
@@ -293,14 +265,11 @@ TEST(RowsToRepaint, StrictlyBeyondTheThreshold) {
     }
     colors[0] = 65535;
     painted[0] = 0;
-    const struct {
-        int threshold;
-    } cases[] = {{-1}, {0}, {30}, {31}, {199}, {200}, {65534}, {65535}, {1 << 30}};
-    for (const auto &c : cases) {
+    for (const int threshold : {-1, 0, 30, 31, 199, 200, 65534, 65535, 1 << 30}) {
         int expected = 0;
         std::uint16_t expected_rows[count];
         for (int j = 0; j < count; ++j) {
-            if (std::abs(colors[j] - painted[j]) > c.threshold) {
+            if (std::abs(colors[j] - painted[j]) > threshold) {
                 expected_rows[expected++] = static_cast<std::uint16_t>(j);
             }
         }
@@ -312,9 +281,9 @@ TEST(RowsToRepaint, StrictlyBeyondTheThreshold) {
                     ++expected_here;
                 }
                 const int found =
-                    find_mandie_rows_to_repaint(colors, painted, length, c.threshold, rows);
+                    find_mandie_rows_to_repaint(colors, painted, length, threshold, rows);
                 ASSERT_EQ(found, expected_here) << hwy::TargetName(target) << ", threshold "
-                                                << c.threshold << ", length " << length;
+                                                << threshold << ", length " << length;
                 for (int k = 0; k < found; ++k) ASSERT_EQ(rows[k], expected_rows[k]);
             }
         }
