@@ -53,9 +53,14 @@ void whole_frame(benchmark::State &state, mandie_evaluation_type evaluation) {
     set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
     state.SetLabel(evaluation_label(evaluation));
 }
+// Both run the same number of frames, 400 a run; scripts/bench interleaves their runs so that
+// both measure the same stretches of the animation.
 BENCHMARK_CAPTURE(whole_frame, vectorised, MANDIE_VECTORISED_EVALUATION)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(whole_frame, scalar, MANDIE_SCALAR_EVALUATION)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400);
+BENCHMARK_CAPTURE(whole_frame, scalar, MANDIE_SCALAR_EVALUATION)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400);
 
 // A record of our own with the running program's coefficients and geometry: the evaluation
 // alone is display_mandie with a threshold no cell can pass (indices lie 0 to 254 apart), so
