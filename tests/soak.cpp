@@ -64,6 +64,7 @@ static int random_coordinate(int extent) {
                                   : static_cast<int>(next_random() % static_cast<unsigned>(extent));
 }
 
+// Up to three presses, releases or moves of either button, queued for the next pass.
 static void post_random_events(Q_window *window, int width, int height) {
     const unsigned count = next_random() % 4;
     for (unsigned e = 0; e < count; ++e) {
@@ -75,6 +76,7 @@ static void post_random_events(Q_window *window, int width, int height) {
     }
 }
 
+// Reads the flags into the run's settings; false for anything it does not know or allow.
 static bool parse_arguments(int argc, char **argv, long *frames, int *width, int *height) {
     for (int i = 1; i < argc; ++i) {
         const bool has_value = i + 1 < argc;
