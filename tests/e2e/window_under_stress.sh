@@ -6,57 +6,8 @@
 # Usage: window_under_stress.sh OSTRAND XWD_PROBE. Exit 77 where no virtual display can run.
 set -uo pipefail
 
-ostrand=$1
-probe=$2
-title='Ostrand Fractal Test'
-work=$(mktemp -d)
-xvfb_pid=''
-app_pid=''
-
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/ostrand.err "$work"/xvfb.log; do
-        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 30 "$log" >&2; }
-    done
-    exit 1
-}
-
-# alive PID: the process runs (an exited child not yet waited for counts as gone).
-alive() {
-    local state
-    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
-    [ -n "$state" ] && [ "$state" != Z ]
-}
-
-# poll SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails with WHAT once the
-# deadline passes or the program has died. Deadlines are generous for the sanitizer build.
-poll() {
-    local seconds=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@" >"$work/last_probe" 2>&1; do
-        alive "$app_pid" || fail "the program died while waiting until $what"
-        [ $SECONDS -ge $deadline ] && fail "after ${seconds}s still not $what ($(tail -n 1 "$work/last_probe"))"
-        sleep 0.1
-    done
-}
-
-shot() { xwd -silent -id "$window" >"$work/$1.xwd" 2>/dev/null; }
-shot_is_black() { shot "$1" && "$probe" black "$work/$1.xwd" "${@:2}"; }
-shot_is_lit() { shot "$1" && ! "$probe" black "$work/$1.xwd" "${@:2}"; }
-shot_differs_from() { shot "$1" && "$probe" differ "$work/$2.xwd" "$work/$1.xwd" "${@:3}"; }
-client_size_is() { shot size && [ "$("$probe" size "$work/size.xwd")" = "$1 $2" ]; }
+# shellcheck source=display_harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/display_harness.sh" "$@"
 
 # Processor time the program has used, in clock ticks: it grows while the loop runs.
 cpu_ticks() { sed 's/.*) //' "/proc/$app_pid/stat" | awk '{ print $12 + $13 }'; }
@@ -86,27 +37,10 @@ answers_clicks() {
     poll 120 "the help panel has closed ($1)" shot_is_lit "$1-closed" "${panel[@]}"
 }
 
-for tool in Xvfb xdotool xwd; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+require_tools Xvfb xdotool xwd
 
-Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$((SECONDS + 30))
-until grep -q '[0-9]' "$work/display" 2>/dev/null; do
-    alive "$xvfb_pid" || skip "Xvfb cannot run here: $(tail -n 1 "$work/xvfb.log")"
-    [ $SECONDS -ge $deadline ] && skip "Xvfb did not open a display within 30s"
-    sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_VIDEODRIVER=x11
-unset WAYLAND_DISPLAY
-
-"$ostrand" >"$work/ostrand.out" 2>"$work/ostrand.err" &
-app_pid=$!
-poll 60 "the window is found by its title" \
-    sh -c "xdotool search --name '^$title\$' | head -n 1 | grep ."
-window=$(head -n 1 "$work/last_probe")
+start_virtual_display
+start_program
 # With no window manager the client area is the whole 900 x 900 window at (100, 100).
 poll 60 "the client area is 900 x 900" client_size_is 900 900
 # A pixel inside each edge of the help panel (5% to 95% across, 10% to 95% down).
@@ -159,14 +93,5 @@ xdotool "$work/burst.xdo" || fail "xdotool could not play the burst"
 keeps_animating burst
 answers_clicks burst
 
-kill -TERM "$app_pid"
-deadline=$((SECONDS + 60))
-while alive "$app_pid"; do
-    [ $SECONDS -ge $deadline ] && fail "the program did not stop within 60s of SIGTERM"
-    sleep 0.1
-done
-wait "$app_pid"
-status=$?
-app_pid=''
-[ $status -eq 0 ] || fail "after SIGTERM the exit code is $status, not 0"
+stop_program_with_sigterm
 echo "window stress test passed"
