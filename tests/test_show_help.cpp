@@ -16,6 +16,7 @@
 #include "Q_window.h"
 #include "help_pages.h"
 #include "interface.h"
+#include "overlay_fixture.h"
 #include "show_interface.h"
 
 #ifdef OSTRAND_TEST_PNG
@@ -23,17 +24,6 @@
 #endif
 
 namespace {
-
-constexpr int SIZE = 900;  // the window of the layout's worked example
-
-// The default palette's drawing colour of the indices the help screen uses.
-Q_color default_colour(int index) {
-    if (index == 0) return Q_make_color(0, 0, 0);
-    if (index == 1) return Q_make_color(255, 255, 255);
-    if (index == 5) return Q_make_color(0, 255, 255);
-    const int grey = (index - 14) * 255 / 8;  // the grey ramp over 14..22
-    return Q_make_color(grey, grey, grey);
-}
 
 // ---- the page data ----
 
@@ -117,22 +107,11 @@ TEST(HelpPageData, QuotedLinesAndPagesOutsideTheBook) {
 
 // ---- drawing in the default palette ----
 
-class HelpScreen : public ::testing::Test {
+class HelpScreen : public OverlayWindow {
   protected:
     void SetUp() override {
-        window = Q_create_offscreen_window(SIZE, SIZE);
-        ginit(window);
-        initialize_interface();
-        record = *get_interface();
+        OverlayWindow::SetUp();
         record.help_screen.on_off_switch = 1;
-    }
-
-    void TearDown() override { Q_destroy_window(window); }
-
-    std::vector<std::uint16_t> present() {
-        swapbuffers(window);
-        const std::uint16_t *pixels = Q_window_pixels(window);
-        return {pixels, pixels + SIZE * SIZE};
     }
 
     std::vector<std::uint16_t> draw_page(int page) {
@@ -140,13 +119,6 @@ class HelpScreen : public ::testing::Test {
         display_interface_graphics(&record);
         return present();
     }
-
-    static std::uint16_t at(const std::vector<std::uint16_t> &pixels, int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * SIZE + x];
-    }
-
-    Q_window *window = nullptr;
-    interface_type record{};
 };
 
 // Pixel rows and columns inside the panel that only text reaches: below the panel's top
@@ -191,12 +163,8 @@ TEST_P(HelpPageLayout, TextSitsWhereTheWorkedExamplePutsIt) {
         text(page->lines[i].colour, 55, 764 - 36 * page->lines[i].line, page->lines[i].text);
     const std::vector<std::uint16_t> expected = present();
 
-    int mismatches = 0;
-    for (int y = TEXT_AREA_TOP; y <= TEXT_AREA_BOTTOM; ++y)
-        for (int x = TEXT_AREA_LEFT; x <= TEXT_AREA_RIGHT; ++x)
-            if (at(drawn, x, y) != at(expected, x, y) && ++mismatches <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
-    EXPECT_EQ(mismatches, 0);
+    expect_same(drawn, expected,
+                {TEXT_AREA_LEFT, TEXT_AREA_TOP, TEXT_AREA_RIGHT, TEXT_AREA_BOTTOM});
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPages, HelpPageLayout, ::testing::Range(1, NUM_HELP_PAGES + 1));

@@ -12,42 +12,13 @@
 #include "Q_surface.h"
 #include "Q_window.h"
 #include "interface.h"
+#include "overlay_fixture.h"
 #include "show_interface.h"
 
 namespace {
 
-constexpr int SIZE = 900;  // the window of the layout's worked example
-
-// The default palette's drawing colour of the indices the overlay uses.
-Q_color default_colour(int index) {
-    if (index == 0) return Q_make_color(0, 0, 0);
-    if (index == 1) return Q_make_color(255, 255, 255);
-    if (index == 7) return Q_make_color(255, 255, 0);
-    const int grey = (index - 14) * 255 / 8;  // the grey ramp over 14..22
-    return Q_make_color(grey, grey, grey);
-}
-
-struct pixel_rect {
-    int left, top, right, bottom;  // pixels, all four included
-};
-
-class Overlay : public ::testing::Test {
+class Overlay : public OverlayWindow {
   protected:
-    void SetUp() override {
-        window = Q_create_offscreen_window(SIZE, SIZE);
-        ginit(window);
-        initialize_interface();
-        record = *get_interface();
-    }
-
-    void TearDown() override { Q_destroy_window(window); }
-
-    std::vector<std::uint16_t> present() {
-        swapbuffers(window);
-        const std::uint16_t *pixels = Q_window_pixels(window);
-        return {pixels, pixels + SIZE * SIZE};
-    }
-
     std::vector<std::uint16_t> draw() {
         display_interface_graphics(&record);
         return present();
@@ -72,29 +43,12 @@ class Overlay : public ::testing::Test {
         return present();
     }
 
-    static std::uint16_t at(const std::vector<std::uint16_t> &pixels, int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * SIZE + x];
-    }
-
     static int count(const std::vector<std::uint16_t> &pixels, pixel_rect r, Q_color colour) {
         int n = 0;
         for (int y = r.top; y <= r.bottom; ++y)
             for (int x = r.left; x <= r.right; ++x) n += at(pixels, x, y) == colour;
         return n;
     }
-
-    static void expect_same(const std::vector<std::uint16_t> &drawn,
-                            const std::vector<std::uint16_t> &expected, pixel_rect r) {
-        int mismatches = 0;
-        for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x)
-                if (at(drawn, x, y) != at(expected, x, y) && ++mismatches <= 5)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
-        EXPECT_EQ(mismatches, 0);
-    }
-
-    Q_window *window = nullptr;
-    interface_type record{};
 };
 
 TEST_F(Overlay, WithEveryFlagOffDrawsNothingAndLeavesTheViewAsItWas) {
