@@ -14,9 +14,13 @@
 // half of the rest after the second.
 #include "show_ostrand_simd.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "show_ostrand.h"
 
 #ifndef OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
 #define OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
@@ -46,6 +50,66 @@ struct row_terms_type {
 };
 
 static row_terms_type row_terms;
+
+// The shade of a cell, 128 + trunc(127 * sqrt(sqrt(z * 0.25))) for a float z below 4.0, is
+// a staircase: it climbs by one at 126 thresholds, 4 * (k / 127)^4 for k = 1 to 126 once
+// rounded, and is flat between them. Non-negative floats sort like their bit patterns, so the
+// top bits of the pattern (the exponent and six mantissa bits) pick a bucket spanning at most
+// 1/64 of its own values, while two thresholds lie more than 3% apart (the closest pair is
+// the top one, (126 / 125)^4). So a bucket holds at most one threshold, and its shade is the
+// shade at its start, plus one from the threshold on: two square roots become one table read.
+constexpr int color_bucket_shift = 17;  // the 23 mantissa bits less the 6 that pick a bucket
+constexpr std::int32_t color_offset_mask = (1 << color_bucket_shift) - 1;
+// 2^-32, far below the first threshold (about 1.5e-8): every float under it shares the first
+// bucket, shade 128.
+constexpr std::int32_t color_table_first_bits = 0x2F800000;
+// 4.0: this bucket and everything past it (infinities, not-a-number) is black, index 0.
+constexpr std::int32_t color_table_black_bits = 0x40800000;
+constexpr int color_black_bucket =
+    (color_table_black_bits - color_table_first_bits) >> color_bucket_shift;
+constexpr int color_steps = 127;
+
+// An entry holds the bucket's colour index in its upper bits and, in the bits of an offset
+// within the bucket, the last offset that lies under the bucket's threshold; a bucket without
+// one holds the last offset of all.
+struct color_table_type {
+    alignas(64) std::int32_t entries[color_black_bucket + 1];
+    float thresholds[color_steps];  // [k]: the smallest float whose index is 128 + k, k >= 1
+};
+
+static float float_from_bits(std::int32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+// Walks the buckets once, the shade formula deciding each; a binary search finds the threshold
+// in the buckets whose last float is a shade above their first.
+static color_table_type build_color_table(void) {
+    color_table_type table{};
+    for (int bucket = 0; bucket < color_black_bucket; ++bucket) {
+        const std::int32_t first_bits = color_table_first_bits + (bucket << color_bucket_shift);
+        const std::int32_t last_bits = first_bits + color_offset_mask;
+        const int first_color = mandie_pixel_color(float_from_bits(first_bits));
+        std::int32_t last_offset_below = color_offset_mask;
+        if (mandie_pixel_color(float_from_bits(last_bits)) > first_color) {
+            std::int32_t below = first_bits, at_or_above = last_bits;
+            while (at_or_above - below > 1) {
+                const std::int32_t middle = below + (at_or_above - below) / 2;
+                if (mandie_pixel_color(float_from_bits(middle)) > first_color) {
+                    at_or_above = middle;
+                } else {
+                    below = middle;
+                }
+            }
+            last_offset_below = below - first_bits;
+            table.thresholds[first_color + 1 - 128] = float_from_bits(at_or_above);
+        }
+        table.entries[bucket] = (first_color << color_bucket_shift) | last_offset_below;
+    }
+    table.entries[color_black_bucket] = color_offset_mask;
+    return table;
+}
+
+static const color_table_type color_table = build_color_table();
 
 #endif
 
@@ -201,23 +265,30 @@ static HWY_INLINE void iterate_second(double_tag d, const column_constants &k, i
 }
 
 // The colour index of each lane: 0 where the float result is 4.0 or more, otherwise 128 +
-// trunc(127 * sqrt(sqrt(z * 0.25))) formed in double from the float result.
+// trunc(127 * sqrt(sqrt(z * 0.25))) formed in double from the float result, read from the
+// colour table. Every lane's z is a sum of squares, never negative.
 static HWY_INLINE void store_colors(double_tag d, double_vector z, std::uint16_t *colors) {
     const int_tag di;
     const index_tag du;
     // A double rounds to a float below 4.0 exactly when it lies below 4 - 2^-23, the midpoint
     // between 4.0 and the float under it (a tie goes to 4.0, the even one).
-    const double_mask inside = hn::Lt(z, hn::Set(d, 4.0 - 0x1p-23));
-    if (hn::AllFalse(d, inside)) {
+    if (hn::AllFalse(d, hn::Lt(z, hn::Set(d, 4.0 - 0x1p-23)))) {
         hn::StoreU(hn::Zero(du), du, colors);
         return;
     }
-    const double_vector z_float = round_to_float(d, z);
-    const double_vector shade =
-        hn::Mul(hn::Set(d, 127.0), hn::Sqrt(hn::Sqrt(hn::Mul(z_float, hn::Set(d, 0.25)))));
-    // Escaped lanes take -128 in place of their shade, which lands them on index 0.
-    const double_vector kept_shade = hn::IfThenElse(inside, shade, hn::Set(d, -128.0));
-    const auto index = hn::Add(hn::Set(di, 128), hn::DemoteTo(di, kept_shade));
+    // Without its sign bit a not-a-number sorts above 4.0 with the infinities, into the black
+    // bucket, as every other float from 4.0 up.
+    const auto bits = hn::BitCast(di, hn::Abs(narrow_to_float(d, z)));
+    const auto past_first =
+        hn::Max(hn::Sub(bits, hn::Set(di, color_table_first_bits)), hn::Zero(di));
+    const auto bucket =
+        hn::Min(hn::ShiftRight<color_bucket_shift>(past_first), hn::Set(di, color_black_bucket));
+    const auto entry = hn::GatherIndex(di, color_table.entries, bucket);
+    const auto reached = hn::Gt(hn::And(past_first, hn::Set(di, color_offset_mask)),
+                                hn::And(entry, hn::Set(di, color_offset_mask)));
+    // A true mask lane is -1: subtracting it climbs the one step.
+    const auto index =
+        hn::Sub(hn::ShiftRight<color_bucket_shift>(entry), hn::VecFromMask(di, reached));
     hn::StoreU(hn::DemoteTo(du, index), du, colors);
 }
 
@@ -424,6 +495,19 @@ int rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted, i
     return found;
 }
 
+void colors_of_magnitudes(const double *magnitudes, int count, std::uint16_t *colors) {
+    const double_tag d;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    HWY_ALIGN double z[hn::MaxLanes(double_tag())];
+    HWY_ALIGN std::uint16_t lane_colors[hn::MaxLanes(double_tag())];
+    for (int first = 0; first < count; first += lanes) {
+        const int here = count - first < lanes ? count - first : lanes;
+        for (int lane = 0; lane < lanes; ++lane) z[lane] = magnitudes[first + lane % here];
+        store_colors(d, hn::Load(d, z), lane_colors);
+        for (int lane = 0; lane < here; ++lane) colors[first + lane] = lane_colors[lane];
+    }
+}
+
 const char *target_name(void) {
     return hwy::TargetName(HWY_TARGET);
 }
@@ -437,7 +521,36 @@ namespace ostrand_simd {
 HWY_EXPORT(column_colors);
 HWY_EXPORT(rows_to_repaint);
 HWY_EXPORT(target_name);
+HWY_EXPORT(colors_of_magnitudes);
 }  // namespace ostrand_simd
+
+void compute_mandie_colors_of_magnitudes(const double *magnitudes, int count,
+                                         std::uint16_t *colors) {
+    HWY_DYNAMIC_DISPATCH(ostrand_simd::colors_of_magnitudes)(magnitudes, count, colors);
+}
+
+int lookup_mandie_pixel_color(float z) {
+    const std::int32_t bits = std::bit_cast<std::int32_t>(std::fabs(z));
+    const std::int32_t past_first = std::max(bits - color_table_first_bits, 0);
+    const std::int32_t entry =
+        color_table.entries[std::min(past_first >> color_bucket_shift, color_black_bucket)];
+    const bool reached = (past_first & color_offset_mask) > (entry & color_offset_mask);
+    return (entry >> color_bucket_shift) + (reached ? 1 : 0);
+}
+
+float get_mandie_color_threshold(int step) {
+    return step >= 1 && step < color_steps ? color_table.thresholds[step] : 0.0f;
+}
+
+float get_mandie_color_bucket_start(int bucket) {
+    return bucket >= 0 && bucket <= color_black_bucket
+               ? float_from_bits(color_table_first_bits + (bucket << color_bucket_shift))
+               : 0.0f;
+}
+
+int get_mandie_color_bucket_count(void) {
+    return color_black_bucket + 1;
+}
 
 int find_mandie_rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted,
                                 int count, int threshold, std::uint16_t *rows) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Q_graphics_library.h"
 #include "Q_window.h"
@@ -251,6 +254,69 @@ TEST_F(VectorisedFrame, ChangingAnyOneFieldGivesTheNewFrame) {
         std::string first;
         EXPECT_EQ(count_differences(size, &first), 0) << change.field << ", first at " << first;
     }
+}
+
+// The colour table against the shade formula: each threshold is the first float at its step,
+// and the table gives the formula's index there, at the float just below, and at the first
+// and last float of every bucket. Formula and table are staircases that only climb, so
+// agreeing at those floats they agree at every float.
+std::vector<float> color_table_test_points() {
+    std::vector<float> points = {0.0f,
+                                 least,
+                                 4.0f,
+                                 std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
+    for (int step = 1; step <= 126; ++step) {
+        const float threshold = get_mandie_color_threshold(step);
+        points.push_back(threshold);
+        points.push_back(std::nextafter(threshold, 0.0f));
+    }
+    for (int bucket = 0; bucket < get_mandie_color_bucket_count(); ++bucket) {
+        const float start = get_mandie_color_bucket_start(bucket);
+        points.push_back(start);
+        points.push_back(std::nextafter(start, 0.0f));
+    }
+    return points;
+}
+
+TEST(ColourTable, EachThresholdIsTheFirstFloatOfItsStep) {
+    EXPECT_EQ(mandie_pixel_color(std::nextafter(4.0f, 0.0f)), 254);
+    for (int step = 1; step <= 126; ++step) {
+        const float threshold = get_mandie_color_threshold(step);
+        EXPECT_EQ(mandie_pixel_color(threshold), 128 + step) << threshold;
+        EXPECT_EQ(mandie_pixel_color(std::nextafter(threshold, 0.0f)), 128 + step - 1) << threshold;
+    }
+}
+
+TEST(ColourTable, AgreesWithTheShadeFormulaAtEveryStepAndBucketEdge) {
+    for (const float z : color_table_test_points()) {
+        ASSERT_EQ(lookup_mandie_pixel_color(z), mandie_pixel_color(z)) << std::hexfloat << z;
+    }
+}
+
+// The lanes round each double result to float first: the doubles either side of the midpoint
+// below each threshold, and 4 - 2^-23, which rounds up to 4.0 and is black.
+TEST(ColourTable, LanesAgreeWithTheShadeFormulaOnEveryTarget) {
+    std::vector<double> magnitudes = {4.0 - 0x1p-23, std::nextafter(4.0 - 0x1p-23, 0.0), 1.0e300,
+                                      -std::numeric_limits<double>::quiet_NaN()};
+    for (const float z : color_table_test_points()) {
+        magnitudes.push_back(z);
+        const double midpoint_below = (static_cast<double>(z) + std::nextafter(z, 0.0f)) / 2;
+        magnitudes.push_back(std::nextafter(midpoint_below, 0.0));
+        magnitudes.push_back(std::nextafter(midpoint_below, 4.0));
+    }
+    const int count = static_cast<int>(magnitudes.size());
+    std::vector<std::uint16_t> colors(count);
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        compute_mandie_colors_of_magnitudes(magnitudes.data(), count, colors.data());
+        for (int n = 0; n < count; ++n) {
+            ASSERT_EQ(colors[n], mandie_pixel_color(static_cast<float>(magnitudes[n])))
+                << hwy::TargetName(target) << ", " << std::hexfloat << magnitudes[n];
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 // The rows to repaint: strictly more than the threshold apart, at the edges of the vectors
