@@ -99,17 +99,13 @@ void move_mouse(int x, int y) {
 
 // Both buttons act alike, so the button number is not used.
 void press_mouse_button(int /*left_or_right_button*/, int x, int y) {
-    mouse_x = x;
-    mouse_y = y;
-    Q_set_mouse_position(x, y);
+    move_mouse(x, y);
     Q_set_mouse_down();
     compute_mouse_triggered_events();
 }
 
 void release_mouse_button(int /*left_or_right_button*/, int x, int y) {
-    mouse_x = x;
-    mouse_y = y;
-    Q_set_mouse_position(x, y);
+    move_mouse(x, y);
     Q_set_mouse_up();
     compute_mouse_triggered_events();
 }
