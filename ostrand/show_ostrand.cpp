@@ -3,6 +3,7 @@
 // by more than thingy since it was last painted.
 #include "show_ostrand.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Q_graphics_library.h"
@@ -12,9 +13,9 @@ int thingy = 30;
 
 static mandie_evaluation_type evaluation = MANDIE_VECTORISED_EVALUATION;
 
-// One column's colour indices and the rows among them to repaint, kept here so that nothing
-// is allocated per frame.
-static std::uint16_t column_colors[MaxMandieResolution];
+// A few columns' colour indices and the rows among one column's to repaint, kept here so
+// that nothing is allocated per frame.
+static std::uint16_t columns_colors[MandieColumnsAtOnce][MaxMandieResolution];
 static std::uint16_t rows_to_repaint[MaxMandieResolution];
 
 // Iterations of the evaluation in progress; the caller sets it to 0 before each one.
@@ -90,25 +91,31 @@ static void display_mandie_one_cell_at_a_time(mandie_type *mandie) {
     }
 }
 
-// The frame as the program makes it: a column of colour indices at a time from the vector
-// unit, the same indices the plain frame finds, and then for each cell whose index moved by
-// more than thingy, as there: select its colour, fill the pixel.
+// The frame as the program makes it: a few columns of colour indices at a time from the
+// vector unit, the same indices the plain frame finds, and then for each cell whose index
+// moved by more than thingy, as there: select its colour, fill the pixel.
 void display_mandie(mandie_type *mandie) {
     if (evaluation == MANDIE_SCALAR_EVALUATION) {
         display_mandie_one_cell_at_a_time(mandie);
         return;
     }
-    for (int i = 0; i < mandie->x_resolution; ++i) {
-        compute_mandie_column_colors(mandie, i, column_colors);
-        std::uint16_t *painted = mandie->pixel_array[i];
-        const int count = find_mandie_rows_to_repaint(column_colors, painted, mandie->y_resolution,
-                                                      thingy, rows_to_repaint);
-        for (int k = 0; k < count; ++k) {
-            const int j = rows_to_repaint[k];
-            const int pixel_color = column_colors[j];
-            painted[j] = static_cast<std::uint16_t>(pixel_color);
-            color(pixel_color);
-            pixel_rectf(i, j, i + 1, j + 1);
+    for (int first_column = 0; first_column < mandie->x_resolution;
+         first_column += MandieColumnsAtOnce) {
+        const int columns = std::min(MandieColumnsAtOnce, mandie->x_resolution - first_column);
+        compute_mandie_columns_colors(mandie, first_column, columns, columns_colors);
+        for (int c = 0; c < columns; ++c) {
+            const int i = first_column + c;
+            const std::uint16_t *column_colors = columns_colors[c];
+            std::uint16_t *painted = mandie->pixel_array[i];
+            const int count = find_mandie_rows_to_repaint(
+                column_colors, painted, mandie->y_resolution, thingy, rows_to_repaint);
+            for (int k = 0; k < count; ++k) {
+                const int j = rows_to_repaint[k];
+                const int pixel_color = column_colors[j];
+                painted[j] = static_cast<std::uint16_t>(pixel_color);
+                color(pixel_color);
+                pixel_rectf(i, j, i + 1, j + 1);
+            }
         }
     }
 }

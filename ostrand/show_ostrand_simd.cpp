@@ -1,5 +1,5 @@
-// show_ostrand_simd.cpp -- the fractal's evaluation a column at a time on vector lanes, one
-// build per instruction set, the best one the processor has chosen at the first call.
+// show_ostrand_simd.cpp -- the fractal's evaluation a few columns at a time on vector lanes,
+// one build per instruction set, the best one the processor has chosen at the first call.
 //
 // Every lane repeats the one-cell iteration operation for operation: zx is rounded to float
 // each time it is formed, zy and z stay double, every sum and product is formed in double in
@@ -11,7 +11,8 @@
 // row; and the second pass's products split the same way. Those terms are worked out once per
 // frame for the rows and once per column for the column, and each cell pays only for what is
 // its own. In the usual picture about half the cells are done after the first pass, and
-// half of the rest after the second.
+// half of the rest after the second. And the shade of a cell comes from a table of the
+// floats where it steps up, not from two square roots.
 #include "show_ostrand_simd.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@
 #ifndef OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
 #define OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
 
-// Room for the tallest column, rounded up to whole groups of the widest vectors.
+// Room for the tallest column, rounded up to whole vectors of the widest kind.
 constexpr int row_term_capacity = MaxMandieResolution + 64;
 
 // What the row terms were computed from: a change in any of it, or in the instruction set,
@@ -115,7 +116,6 @@ static const color_table_type color_table = build_color_table();
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "show_ostrand_simd.cpp"
-#include <hwy/cache_control.h>
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
@@ -132,8 +132,11 @@ using float_vector = hn::Vec<float_tag>;
 using int_tag = hn::Rebind<std::int32_t, double_tag>;
 using index_tag = hn::Rebind<std::uint16_t, double_tag>;
 
-// Vectors iterated side by side: while one waits on its multiplications the others run.
-constexpr int vectors_per_group = 4;
+// A group of cells is the same vector of rows in neighbouring columns, one vector per column,
+// iterated side by side: while one waits on its multiplications the others run. A patch a few
+// cells wide straddles the edge of the set less often than a strip of one column as tall, so
+// fewer lanes run on after their own cell has escaped.
+constexpr int columns_per_group = MandieColumnsAtOnce;
 
 // Rounds each lane to the nearest float, as the one-cell code's conversion does: values
 // beyond the float range become infinities. The emulated targets' own conversion clamps them
@@ -158,14 +161,14 @@ static HWY_INLINE double_vector round_to_float(double_tag d, double_vector v) {
 }
 
 // The coefficients widened once (widening is exact, so each lane sees the operands the
-// one-cell code converts at every use), and the column's own share of the first two passes.
-struct column_constants {
+// one-cell code converts at every use), and each column's own share of the first two passes.
+struct group_constants {
     double dorvel_plus_two;
     double pelko, wendix, tobrel, sarnet;
-    double x;
-    double zx1_squared;     // first zx, squared
-    double zx1_scaled;      // (dorvel + 2.0) * first zx
-    double zx1_cross_term;  // (wendix - first zx) * (first zx - tobrel)
+    double x[columns_per_group];
+    double zx1_squared[columns_per_group];     // first zx, squared
+    double zx1_scaled[columns_per_group];      // (dorvel + 2.0) * first zx
+    double zx1_cross_term[columns_per_group];  // (wendix - first zx) * (first zx - tobrel)
 };
 
 // The plane y of rows first_row, first_row + 1, ... as the one-cell loop forms it:
@@ -205,9 +208,8 @@ static void compute_row_terms(const mandie_type *mandie) {
     const double_vector pelko = hn::Set(d, static_cast<double>(mandie->pelko));
     const double_vector sarnet = hn::Set(d, static_cast<double>(mandie->sarnet));
 
-    // Whole groups, so that the last group of a column reads terms of real rows past the end.
-    const int group_rows = vectors_per_group * lanes;
-    const int padded_rows = (mandie->y_resolution + group_rows - 1) / group_rows * group_rows;
+    // Whole vectors, so that the last vector of a column reads terms of real rows past the end.
+    const int padded_rows = (mandie->y_resolution + lanes - 1) / lanes * lanes;
     for (int row = 0; row < padded_rows; row += lanes) {
         const double_vector y = row_plane_y(d, row, recip_y_resolution, magnification,
                                             half_magnification, mandie->translation.y);
@@ -227,14 +229,14 @@ static void compute_row_terms(const mandie_type *mandie) {
 // product, and the sum with x then comes out the same unless x itself is -0.0, which the
 // caller rules out.
 template <bool adds_pelko>
-static HWY_INLINE void iterate_once(double_tag d, const column_constants &k, double_vector y,
-                                    double_vector &zx, double_vector &zy, double_vector &z,
-                                    double_mask &inside) {
+static HWY_INLINE void iterate_once(double_tag d, const group_constants &k, int column,
+                                    double_vector y, double_vector &zx, double_vector &zy,
+                                    double_vector &z, double_mask &inside) {
     double_vector zy_plus_pelko = zy;
     if constexpr (adds_pelko) zy_plus_pelko = hn::Add(zy, hn::Set(d, k.pelko));
     const double_vector new_zx = round_to_float(
         d, hn::Add(hn::Mul(hn::Mul(hn::Set(d, k.dorvel_plus_two), zx), zy_plus_pelko),
-                   hn::Set(d, k.x)));
+                   hn::Set(d, k.x[column])));
     const double_vector new_zy = hn::Add(
         hn::Add(hn::Mul(hn::Sub(hn::Set(d, k.wendix), zx), hn::Sub(zx, hn::Set(d, k.tobrel))),
                 hn::Mul(zy, hn::Add(zy, hn::Set(d, k.sarnet)))),
@@ -248,15 +250,15 @@ static HWY_INLINE void iterate_once(double_tag d, const column_constants &k, dou
 
 // The second pass, from the first pass's terms: the same operations as iterate_once, with
 // the products that depend only on the row or only on the column already formed.
-static HWY_INLINE void iterate_second(double_tag d, const column_constants &k, int row,
-                                      double_vector &zx, double_vector &zy, double_vector &z,
-                                      double_mask &inside) {
-    const double_vector y = hn::Load(d, row_terms.y + row);
-    const double_vector new_zx = round_to_float(
-        d, hn::Add(hn::Mul(hn::Set(d, k.zx1_scaled), hn::Load(d, row_terms.zy1_plus_pelko + row)),
-                   hn::Set(d, k.x)));
-    const double_vector new_zy = hn::Add(
-        hn::Add(hn::Set(d, k.zx1_cross_term), hn::Load(d, row_terms.zy1_times_sum + row)), y);
+static HWY_INLINE void iterate_second(double_tag d, const group_constants &k, int column,
+                                      double_vector y, double_vector zy1_plus_pelko,
+                                      double_vector zy1_times_sum, double_vector &zx,
+                                      double_vector &zy, double_vector &z, double_mask &inside) {
+    const double_vector new_zx =
+        round_to_float(d, hn::Add(hn::Mul(hn::Set(d, k.zx1_scaled[column]), zy1_plus_pelko),
+                                  hn::Set(d, k.x[column])));
+    const double_vector new_zy =
+        hn::Add(hn::Add(hn::Set(d, k.zx1_cross_term[column]), zy1_times_sum), y);
     const double_vector new_z = hn::Add(hn::Mul(new_zx, new_zx), hn::Mul(new_zy, new_zy));
     z = hn::IfThenElse(inside, new_z, z);
     zx = new_zx;
@@ -264,21 +266,14 @@ static HWY_INLINE void iterate_second(double_tag d, const column_constants &k, i
     inside = hn::Lt(z, hn::Set(d, 4.0));
 }
 
-// The colour index of each lane: 0 where the float result is 4.0 or more, otherwise 128 +
-// trunc(127 * sqrt(sqrt(z * 0.25))) formed in double from the float result, read from the
-// colour table. Every lane's z is a sum of squares, never negative.
-static HWY_INLINE void store_colors(double_tag d, double_vector z, std::uint16_t *colors) {
-    const int_tag di;
-    const index_tag du;
-    // A double rounds to a float below 4.0 exactly when it lies below 4 - 2^-23, the midpoint
-    // between 4.0 and the float under it (a tie goes to 4.0, the even one).
-    if (hn::AllFalse(d, hn::Lt(z, hn::Set(d, 4.0 - 0x1p-23)))) {
-        hn::StoreU(hn::Zero(du), du, colors);
-        return;
-    }
+// Colour indices from results already rounded to float, read from the colour table. Every
+// result is a sum of squares, never negative.
+template <class int_tag_type>
+static HWY_INLINE hn::Vec<int_tag_type> colors_of_floats(
+    int_tag_type di, hn::Vec<hn::Rebind<float, int_tag_type>> z) {
     // Without its sign bit a not-a-number sorts above 4.0 with the infinities, into the black
     // bucket, as every other float from 4.0 up.
-    const auto bits = hn::BitCast(di, hn::Abs(narrow_to_float(d, z)));
+    const auto bits = hn::BitCast(di, hn::Abs(z));
     const auto past_first =
         hn::Max(hn::Sub(bits, hn::Set(di, color_table_first_bits)), hn::Zero(di));
     const auto bucket =
@@ -287,118 +282,137 @@ static HWY_INLINE void store_colors(double_tag d, double_vector z, std::uint16_t
     const auto reached = hn::Gt(hn::And(past_first, hn::Set(di, color_offset_mask)),
                                 hn::And(entry, hn::Set(di, color_offset_mask)));
     // A true mask lane is -1: subtracting it climbs the one step.
-    const auto index =
-        hn::Sub(hn::ShiftRight<color_bucket_shift>(entry), hn::VecFromMask(di, reached));
-    hn::StoreU(hn::DemoteTo(du, index), du, colors);
+    return hn::Sub(hn::ShiftRight<color_bucket_shift>(entry), hn::VecFromMask(di, reached));
 }
 
-// Colours vectors_per_group vectors of rows starting at first_row into colors.
+// A double rounds to a float below 4.0 exactly when it lies below 4 - 2^-23, the midpoint
+// between 4.0 and the float under it (a tie goes to 4.0, the even one).
+static HWY_INLINE double_mask rounds_below_four(double_tag d, double_vector z) {
+    return hn::Lt(z, hn::Set(d, 4.0 - 0x1p-23));
+}
+
+// The colour index of each lane: 0 where the float result is 4.0 or more, otherwise 128 +
+// trunc(127 * sqrt(sqrt(z * 0.25))) formed in double from the float result.
+static HWY_INLINE void store_colors(double_tag d, double_vector z, std::uint16_t *colors) {
+    const index_tag du;
+    if (hn::AllFalse(d, rounds_below_four(d, z))) {
+        hn::StoreU(hn::Zero(du), du, colors);
+        return;
+    }
+    hn::StoreU(hn::DemoteTo(du, colors_of_floats(int_tag(), narrow_to_float(d, z))), du, colors);
+}
+
+// The same for two vectors of results: their floats side by side fill a vector of twice the
+// lanes, so that the table is read once for both.
+static HWY_INLINE void store_color_pair(double_tag d, double_vector z_first, double_vector z_second,
+                                        std::uint16_t *colors_first, std::uint16_t *colors_second) {
+#if HWY_TARGET == HWY_SCALAR
+    store_colors(d, z_first, colors_first);
+    store_colors(d, z_second, colors_second);
+#else
+    const index_tag du;
+    if (hn::AllFalse(d, hn::Or(rounds_below_four(d, z_first), rounds_below_four(d, z_second)))) {
+        hn::StoreU(hn::Zero(du), du, colors_first);
+        hn::StoreU(hn::Zero(du), du, colors_second);
+        return;
+    }
+    const hn::Twice<float_tag> df2;
+    const hn::Twice<index_tag> du2;
+    const auto z_float =
+        hn::Combine(df2, narrow_to_float(d, z_second), narrow_to_float(d, z_first));
+    const auto indices = hn::DemoteTo(du2, colors_of_floats(hn::Twice<int_tag>(), z_float));
+    hn::StoreU(hn::LowerHalf(du, indices), du, colors_first);
+    hn::StoreU(hn::UpperHalf(du, indices), du, colors_second);
+#endif
+}
+
+// Colours the vector of rows starting at row in each column of the group, into colors[0] to
+// colors[columns_per_group - 1].
 template <bool adds_pelko>
-static HWY_INLINE void color_row_group(double_tag d, const column_constants &k, int num_iterations,
-                                       int first_row, std::uint16_t *colors) {
-    const int lanes = static_cast<int>(hn::Lanes(d));
-    const int row0 = first_row, row1 = first_row + lanes, row2 = first_row + 2 * lanes,
-              row3 = first_row + 3 * lanes;
+static HWY_INLINE void color_row_group(double_tag d, const group_constants &k, int num_iterations,
+                                       int row, std::uint16_t *const *colors) {
+    constexpr int n = columns_per_group;
+    const index_tag du;
 
     if (num_iterations <= 0) {
         // No pass runs: z stays 0.0 everywhere.
-        const double_vector zero = hn::Zero(d);
-        for (int v = 0; v < vectors_per_group; ++v) store_colors(d, zero, colors + v * lanes);
+        for (int v = 0; v < n; ++v) store_colors(d, hn::Zero(d), colors[v]);
         return;
     }
 
     // The first pass: every lane starts inside, so z is simply the first z.
-    const double_vector zx1_squared = hn::Set(d, k.zx1_squared);
-    double_vector z0 = hn::Add(zx1_squared, hn::Load(d, row_terms.zy1_squared + row0));
-    double_vector z1 = hn::Add(zx1_squared, hn::Load(d, row_terms.zy1_squared + row1));
-    double_vector z2 = hn::Add(zx1_squared, hn::Load(d, row_terms.zy1_squared + row2));
-    double_vector z3 = hn::Add(zx1_squared, hn::Load(d, row_terms.zy1_squared + row3));
+    const double_vector zy1_squared = hn::Load(d, row_terms.zy1_squared + row);
     const double_vector four = hn::Set(d, 4.0);
-    double_mask inside0 = hn::Lt(z0, four), inside1 = hn::Lt(z1, four), inside2 = hn::Lt(z2, four),
-                inside3 = hn::Lt(z3, four);
+    double_vector z[n], zx[n], zy[n];
+    double_mask inside[n];
+    for (int v = 0; v < n; ++v) {
+        z[v] = hn::Add(hn::Set(d, k.zx1_squared[v]), zy1_squared);
+        inside[v] = hn::Lt(z[v], four);
+    }
+    const auto any_inside = [&] {
+        double_mask any = inside[0];
+        for (int v = 1; v < n; ++v) any = hn::Or(any, inside[v]);
+        return !hn::AllFalse(d, any);
+    };
 
-    bool any_inside = !hn::AllFalse(d, hn::Or(hn::Or(inside0, inside1), hn::Or(inside2, inside3)));
-    if (any_inside && num_iterations >= 2) {
-        double_vector zx0, zx1, zx2, zx3, zy0, zy1, zy2, zy3;
-        iterate_second(d, k, row0, zx0, zy0, z0, inside0);
-        iterate_second(d, k, row1, zx1, zy1, z1, inside1);
-        iterate_second(d, k, row2, zx2, zy2, z2, inside2);
-        iterate_second(d, k, row3, zx3, zy3, z3, inside3);
-        any_inside = !hn::AllFalse(d, hn::Or(hn::Or(inside0, inside1), hn::Or(inside2, inside3)));
-        if (any_inside) {
-            const double_vector y0 = hn::Load(d, row_terms.y + row0);
-            const double_vector y1 = hn::Load(d, row_terms.y + row1);
-            const double_vector y2 = hn::Load(d, row_terms.y + row2);
-            const double_vector y3 = hn::Load(d, row_terms.y + row3);
+    bool still_inside = any_inside();
+    if (still_inside && num_iterations >= 2) {
+        const double_vector y = hn::Load(d, row_terms.y + row);
+        const double_vector zy1_plus_pelko = hn::Load(d, row_terms.zy1_plus_pelko + row);
+        const double_vector zy1_times_sum = hn::Load(d, row_terms.zy1_times_sum + row);
+        for (int v = 0; v < n; ++v) {
+            iterate_second(d, k, v, y, zy1_plus_pelko, zy1_times_sum, zx[v], zy[v], z[v],
+                           inside[v]);
+        }
+        still_inside = any_inside();
+        if (still_inside) {
             for (int timer = 2; timer < num_iterations; ++timer) {
-                iterate_once<adds_pelko>(d, k, y0, zx0, zy0, z0, inside0);
-                iterate_once<adds_pelko>(d, k, y1, zx1, zy1, z1, inside1);
-                iterate_once<adds_pelko>(d, k, y2, zx2, zy2, z2, inside2);
-                iterate_once<adds_pelko>(d, k, y3, zx3, zy3, z3, inside3);
-                any_inside =
-                    !hn::AllFalse(d, hn::Or(hn::Or(inside0, inside1), hn::Or(inside2, inside3)));
-                if (!any_inside) break;
+                for (int v = 0; v < n; ++v)
+                    iterate_once<adds_pelko>(d, k, v, y, zx[v], zy[v], z[v], inside[v]);
+                still_inside = any_inside();
+                if (!still_inside) break;
             }
         }
     }
 
-    if (!any_inside) {
+    if (!still_inside) {
         // Every lane ended at 4.0 or more: all black.
-        const index_tag du;
-        for (int v = 0; v < vectors_per_group; ++v)
-            hn::StoreU(hn::Zero(du), du, colors + v * lanes);
+        for (int v = 0; v < n; ++v) hn::StoreU(hn::Zero(du), du, colors[v]);
         return;
     }
-    store_colors(d, z0, colors);
-    store_colors(d, z1, colors + lanes);
-    store_colors(d, z2, colors + 2 * lanes);
-    store_colors(d, z3, colors + 3 * lanes);
+    for (int v = 0; v + 1 < n; v += 2)
+        store_color_pair(d, z[v], z[v + 1], colors[v], colors[v + 1]);
+    if (n % 2 != 0) store_colors(d, z[n - 1], colors[n - 1]);
 }
 
-// Colours one vector of rows starting at row into colors: the group's passes for one vector,
-// for the rows after the last whole group.
+// Colours rows 0 to rows - 1 of the group's first `columns` columns into colors[0] to
+// colors[columns - 1]; the group's other columns repeat the last one and are not kept. The
+// rows after the last whole vector go through a scratch vector of which only the column's rows
+// are kept.
 template <bool adds_pelko>
-static HWY_INLINE void color_row_vector(double_tag d, const column_constants &k, int num_iterations,
-                                        int row, std::uint16_t *colors) {
-    if (num_iterations <= 0) {
-        store_colors(d, hn::Zero(d), colors);
-        return;
-    }
-    double_vector z = hn::Add(hn::Set(d, k.zx1_squared), hn::Load(d, row_terms.zy1_squared + row));
-    double_mask inside = hn::Lt(z, hn::Set(d, 4.0));
-    if (num_iterations >= 2 && !hn::AllFalse(d, inside)) {
-        double_vector zx, zy;
-        iterate_second(d, k, row, zx, zy, z, inside);
-        const double_vector y = hn::Load(d, row_terms.y + row);
-        for (int timer = 2; timer < num_iterations && !hn::AllFalse(d, inside); ++timer) {
-            iterate_once<adds_pelko>(d, k, y, zx, zy, z, inside);
-        }
-    }
-    store_colors(d, z, colors);
-}
-
-// Colours rows 0 to rows - 1: whole groups, then single vectors, then the rows left over
-// through a scratch vector of which only the column's rows are kept.
-template <bool adds_pelko>
-static void color_column(double_tag d, const column_constants &k, int num_iterations, int rows,
-                         std::uint16_t *colors) {
+static void color_columns(double_tag d, const group_constants &k, int num_iterations, int rows,
+                          int columns, std::uint16_t *const *colors) {
+    constexpr int n = columns_per_group;
     const int lanes = static_cast<int>(hn::Lanes(d));
-    const int group_rows = vectors_per_group * lanes;
+    HWY_ALIGN std::uint16_t unkept[hn::MaxLanes(double_tag())];
+    std::uint16_t *at[n];
     int row = 0;
-    for (; row + group_rows <= rows; row += group_rows) {
-        color_row_group<adds_pelko>(d, k, num_iterations, row, colors + row);
-    }
     for (; row + lanes <= rows; row += lanes) {
-        color_row_vector<adds_pelko>(d, k, num_iterations, row, colors + row);
+        for (int v = 0; v < n; ++v) at[v] = v < columns ? colors[v] + row : unkept;
+        color_row_group<adds_pelko>(d, k, num_iterations, row, at);
     }
     if (row < rows) {
-        HWY_ALIGN std::uint16_t last_rows[hn::MaxLanes(double_tag())];
-        color_row_vector<adds_pelko>(d, k, num_iterations, row, last_rows);
-        for (int j = row; j < rows; ++j) colors[j] = last_rows[j - row];
+        HWY_ALIGN std::uint16_t last_rows[n][hn::MaxLanes(double_tag())];
+        for (int v = 0; v < n; ++v) at[v] = last_rows[v];
+        color_row_group<adds_pelko>(d, k, num_iterations, row, at);
+        for (int v = 0; v < columns; ++v) {
+            for (int j = row; j < rows; ++j) colors[v][j] = last_rows[v][j - row];
+        }
     }
 }
 
-void column_colors(const mandie_type *mandie, int i, std::uint16_t *colors) {
+void columns_colors(const mandie_type *mandie, int first_column, int columns,
+                    std::uint16_t (*colors)[MaxMandieResolution]) {
     const double_tag d;
 
     row_key_type key;
@@ -419,42 +433,54 @@ void column_colors(const mandie_type *mandie, int i, std::uint16_t *colors) {
         row_terms.valid = true;
     }
 
-    // The column's sample x, formed as the one-cell loop forms it.
-    const float half_magnification = static_cast<float>(mandie->magnification * 0.5);
-    const float recip_x_resolution = static_cast<float>(1.0 / mandie->x_resolution);
-    const float i_fraction = i * recip_x_resolution;
-    const float x = i_fraction * mandie->magnification - half_magnification + mandie->translation.x;
-
-    column_constants k;
+    group_constants k;
     k.dorvel_plus_two = mandie->dorvel + 2.0;
     k.pelko = mandie->pelko;
     k.wendix = mandie->wendix;
     k.tobrel = mandie->tobrel;
     k.sarnet = mandie->sarnet;
-    k.x = x;
-    // The first pass: zx = (dorvel + 2.0) * quarn * (lumbra + pelko) + x, rounded to float.
-    const float zx0 = mandie->quarn;
-    const double zy0 = mandie->lumbra;
-    const float zx1 = static_cast<float>(k.dorvel_plus_two * zx0 * (zy0 + mandie->pelko) + x);
-    k.zx1_squared = static_cast<double>(zx1) * zx1;
-    k.zx1_scaled = k.dorvel_plus_two * zx1;
-    k.zx1_cross_term = (k.wendix - zx1) * (static_cast<double>(zx1) - k.tobrel);
 
     const int rows = mandie->y_resolution;
-    // The caller compares this column's colours with the indices painted there next: have
-    // them on their way from memory while the column is evaluated.
-    const std::uint16_t *painted = mandie->pixel_array[i];
-    for (int row = 0; row < rows; row += 64 / sizeof(std::uint16_t)) hwy::Prefetch(painted + row);
+    const float half_magnification = static_cast<float>(mandie->magnification * 0.5);
+    const float recip_x_resolution = static_cast<float>(1.0 / mandie->x_resolution);
+    bool some_x_is_negative_zero = false;
+    for (int v = 0; v < columns_per_group; ++v) {
+        const int i = first_column + (v < columns ? v : columns - 1);
+        // The column's sample x, formed as the one-cell loop forms it.
+        const float i_fraction = i * recip_x_resolution;
+        const float x =
+            i_fraction * mandie->magnification - half_magnification + mandie->translation.x;
+        some_x_is_negative_zero = some_x_is_negative_zero || (x == 0.0f && std::signbit(x));
+        k.x[v] = x;
+        // The first pass: zx = (dorvel + 2.0) * quarn * (lumbra + pelko) + x, rounded to float.
+        const float zx0 = mandie->quarn;
+        const double zy0 = mandie->lumbra;
+        const float zx1 = static_cast<float>(k.dorvel_plus_two * zx0 * (zy0 + mandie->pelko) + x);
+        k.zx1_squared[v] = static_cast<double>(zx1) * zx1;
+        k.zx1_scaled[v] = k.dorvel_plus_two * zx1;
+        k.zx1_cross_term[v] = (k.wendix - zx1) * (static_cast<double>(zx1) - k.tobrel);
+    }
 
-    // Leaving out a zero pelko relies on x not being -0.0. It cannot be: a float sum or
+    std::uint16_t *column_colors[columns_per_group];
+    for (int v = 0; v < columns; ++v) column_colors[v] = colors[v];
+    // Leaving out a zero pelko relies on no x being -0.0. None can be: a float sum or
     // difference comes out -0.0 only from a -0.0 term, and i_fraction * magnification -
     // half_magnification never does. The test keeps that reasoning from being load-bearing.
-    const bool pelko_is_zero = k.pelko == 0.0 && !(x == 0.0f && std::signbit(x));
-    if (pelko_is_zero) {
-        color_column<false>(d, k, mandie->num_iterations, rows, colors);
+    if (k.pelko == 0.0 && !some_x_is_negative_zero) {
+        color_columns<false>(d, k, mandie->num_iterations, rows, columns, column_colors);
     } else {
-        color_column<true>(d, k, mandie->num_iterations, rows, colors);
+        color_columns<true>(d, k, mandie->num_iterations, rows, columns, column_colors);
     }
+}
+
+// Appends to rows the rows from first_row whose indices moved, in increasing order.
+static HWY_INLINE int append_moved_rows(std::uint64_t moved_bits, int first_row,
+                                        std::uint16_t *rows, int found) {
+    for (; moved_bits != 0; moved_bits &= moved_bits - 1) {
+        rows[found++] =
+            static_cast<std::uint16_t>(first_row + hwy::Num0BitsBelowLS1Bit_Nonzero64(moved_bits));
+    }
+    return found;
 }
 
 int rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted, int count,
@@ -470,23 +496,29 @@ int rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted, i
     const hn::CappedTag<std::uint16_t, 64> du;
     const int lanes = static_cast<int>(hn::Lanes(du));
     const auto limit = hn::Set(du, static_cast<std::uint16_t>(threshold));
-    int j = 0;
-    for (; j + lanes <= count; j += lanes) {
-        // |now - before| is one of the two saturated differences (the other is 0); it passes
-        // the threshold where subtracting the threshold leaves something.
+    const auto moved_at = [&](int j) {
         const auto now = hn::LoadU(du, colors + j);
         const auto before = hn::LoadU(du, painted + j);
-        const auto distance = hn::Or(hn::SaturatedSub(now, before), hn::SaturatedSub(before, now));
-        const auto moved = hn::Ne(hn::SaturatedSub(distance, limit), hn::Zero(du));
-        if (hn::AllFalse(du, moved)) continue;
+        return hn::Gt(hn::Sub(hn::Max(now, before), hn::Min(now, before)), limit);
+    };
+    const auto moved_bits = [&](hn::Mask<decltype(du)> moved) {
         std::uint8_t moved_bytes[8] = {};
         hn::StoreMaskBits(du, moved, moved_bytes);
-        std::uint64_t moved_bits;
-        std::memcpy(&moved_bits, moved_bytes, sizeof moved_bits);
-        for (; moved_bits != 0; moved_bits &= moved_bits - 1) {
-            rows[found++] =
-                static_cast<std::uint16_t>(j + hwy::Num0BitsBelowLS1Bit_Nonzero64(moved_bits));
-        }
+        std::uint64_t bits;
+        std::memcpy(&bits, moved_bytes, sizeof bits);
+        return bits;
+    };
+    int j = 0;
+    // Two vectors a step: most steps find nothing, and one test then passes over both.
+    for (; j + 2 * lanes <= count; j += 2 * lanes) {
+        const auto moved_first = moved_at(j);
+        const auto moved_second = moved_at(j + lanes);
+        if (hn::AllFalse(du, hn::Or(moved_first, moved_second))) continue;
+        found = append_moved_rows(moved_bits(moved_first), j, rows, found);
+        found = append_moved_rows(moved_bits(moved_second), j + lanes, rows, found);
+    }
+    for (; j + lanes <= count; j += lanes) {
+        found = append_moved_rows(moved_bits(moved_at(j)), j, rows, found);
     }
     for (; j < count; ++j) {
         if (std::abs(colors[j] - painted[j]) > threshold)
@@ -495,12 +527,19 @@ int rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted, i
     return found;
 }
 
+// Two vectors at a time as the groups colour them, and then one at a time.
 void colors_of_magnitudes(const double *magnitudes, int count, std::uint16_t *colors) {
     const double_tag d;
     const int lanes = static_cast<int>(hn::Lanes(d));
+    int first = 0;
+    for (; first + 2 * lanes <= count; first += 2 * lanes) {
+        store_color_pair(d, hn::LoadU(d, magnitudes + first),
+                         hn::LoadU(d, magnitudes + first + lanes), colors + first,
+                         colors + first + lanes);
+    }
     HWY_ALIGN double z[hn::MaxLanes(double_tag())];
     HWY_ALIGN std::uint16_t lane_colors[hn::MaxLanes(double_tag())];
-    for (int first = 0; first < count; first += lanes) {
+    for (; first < count; first += lanes) {
         const int here = count - first < lanes ? count - first : lanes;
         for (int lane = 0; lane < lanes; ++lane) z[lane] = magnitudes[first + lane % here];
         store_colors(d, hn::Load(d, z), lane_colors);
@@ -518,7 +557,7 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace ostrand_simd {
-HWY_EXPORT(column_colors);
+HWY_EXPORT(columns_colors);
 HWY_EXPORT(rows_to_repaint);
 HWY_EXPORT(target_name);
 HWY_EXPORT(colors_of_magnitudes);
@@ -558,8 +597,9 @@ int find_mandie_rows_to_repaint(const std::uint16_t *colors, const std::uint16_t
                                                                rows);
 }
 
-void compute_mandie_column_colors(const mandie_type *mandie, int i, std::uint16_t *colors) {
-    HWY_DYNAMIC_DISPATCH(ostrand_simd::column_colors)(mandie, i, colors);
+void compute_mandie_columns_colors(const mandie_type *mandie, int first_column, int columns,
+                                   std::uint16_t (*colors)[MaxMandieResolution]) {
+    HWY_DYNAMIC_DISPATCH(ostrand_simd::columns_colors)(mandie, first_column, columns, colors);
 }
 
 const char *get_mandie_simd_target_name(void) {

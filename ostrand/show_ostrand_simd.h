@@ -1,5 +1,5 @@
-// show_ostrand_simd.h -- the fractal's evaluation many cells at a time: one column of colour
-// indices per call, on the widest vector unit the processor has, bit for bit the same
+// show_ostrand_simd.h -- the fractal's evaluation many cells at a time: a few columns of
+// colour indices per call, on the widest vector unit the processor has, bit for bit the same
 // indices as the one-cell-at-a-time iteration.
 #pragma once
 
@@ -7,9 +7,14 @@
 
 #include "ostrand.h"
 
-// Colour index of every cell of column i (rows 0 to y_resolution - 1, top to bottom) into
-// colors[0 .. y_resolution - 1]: 0 where the orbit escapes, 128 to 254 where it does not.
-void compute_mandie_column_colors(const mandie_type *mandie, int i, std::uint16_t *colors);
+// How many neighbouring columns one call evaluates together.
+constexpr int MandieColumnsAtOnce = 4;
+
+// Colour index of every cell of columns first_column to first_column + columns - 1 (columns
+// from 1 to MandieColumnsAtOnce; rows 0 to y_resolution - 1, top to bottom) into colors[0] to
+// colors[columns - 1]: 0 where the orbit escapes, 128 to 254 where it does not.
+void compute_mandie_columns_colors(const mandie_type *mandie, int first_column, int columns,
+                                   std::uint16_t (*colors)[MaxMandieResolution]);
 
 // The rows among 0 to count - 1 whose colour index in colors lies more than threshold away
 // from the one in painted, in increasing order, into rows; returns how many there are.

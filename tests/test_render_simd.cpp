@@ -64,7 +64,7 @@ struct frame_size {
     int width, height;
 };
 
-const frame_size frame_sizes[] = {{1, 1}, {7, 3}, {892, 866}, {1000, 1000}};
+const frame_size frame_sizes[] = {{1, 1}, {7, 3}, {2, 17}, {892, 866}, {1000, 1000}};
 
 void PrintTo(const coefficient_set &c, std::ostream *os) {
     *os << c.name;
@@ -341,7 +341,7 @@ TEST(RowsToRepaint, StrictlyBeyondTheThreshold) {
         }
         for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
             hwy::SetSupportedTargetsForTest(target);
-            for (const int length : {count, 1, 0, 64, 65}) {
+            for (const int length : {count, 1, 0, 64, 65, 100}) {
                 int expected_here = 0;
                 while (expected_here < expected && expected_rows[expected_here] < length) {
                     ++expected_here;
