@@ -48,6 +48,9 @@ struct row_terms_type {
     alignas(64) double zy1_squared[row_term_capacity];
     alignas(64) double zy1_plus_pelko[row_term_capacity];
     alignas(64) double zy1_times_sum[row_term_capacity];
+    // Per vector of rows, the least square of the first zy among them (a vector holds at
+    // least one row, so there are never more vectors than rows).
+    double vector_least_zy1_squared[row_term_capacity];
 };
 
 static row_terms_type row_terms;
@@ -169,6 +172,7 @@ struct group_constants {
     double zx1_squared[columns_per_group];     // first zx, squared
     double zx1_scaled[columns_per_group];      // (dorvel + 2.0) * first zx
     double zx1_cross_term[columns_per_group];  // (wendix - first zx) * (first zx - tobrel)
+    double least_zx1_squared;                  // the least of the columns' zx1_squared
 };
 
 // The plane y of rows first_row, first_row + 1, ... as the one-cell loop forms it:
@@ -188,6 +192,15 @@ static HWY_INLINE double_vector row_plane_y(double_tag d, int first_row, float r
         hn::Sub(hn::Mul(j_fraction, hn::Set(df, magnification)), hn::Set(df, half_magnification)),
         hn::Set(df, translation_y));
     return hn::PromoteTo(d, y);
+}
+
+// The least of count values, passing over any that is not a number; infinity if all are.
+static double least_of(const double *values, int count) {
+    double least = HUGE_VAL;
+    for (int n = 0; n < count; ++n) {
+        if (values[n] < least) least = values[n];
+    }
+    return least;
 }
 
 // Fills the row terms for this mandie's coefficients and rows.
@@ -218,6 +231,10 @@ static void compute_row_terms(const mandie_type *mandie) {
         hn::StoreU(hn::Mul(zy1, zy1), d, row_terms.zy1_squared + row);
         hn::StoreU(hn::Add(zy1, pelko), d, row_terms.zy1_plus_pelko + row);
         hn::StoreU(hn::Mul(zy1, hn::Add(zy1, sarnet)), d, row_terms.zy1_times_sum + row);
+    }
+    for (int row = 0; row < padded_rows; row += lanes) {
+        row_terms.vector_least_zy1_squared[row / lanes] =
+            least_of(row_terms.zy1_squared + row, lanes);
     }
 }
 
@@ -337,6 +354,15 @@ static HWY_INLINE void color_row_group(double_tag d, const group_constants &k, i
     if (num_iterations <= 0) {
         // No pass runs: z stays 0.0 everywhere.
         for (int v = 0; v < n; ++v) store_colors(d, hn::Zero(d), colors[v]);
+        return;
+    }
+
+    // The first z of a lane is its column's square plus its row's, and the rounded sum never
+    // falls when either square grows: the least of each decides whether any lane of the group
+    // is still inside after the first pass. Most groups outside the set end here.
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    if (!(k.least_zx1_squared + row_terms.vector_least_zy1_squared[row / lanes] < 4.0)) {
+        for (int v = 0; v < n; ++v) hn::StoreU(hn::Zero(du), du, colors[v]);
         return;
     }
 
@@ -460,6 +486,7 @@ void columns_colors(const mandie_type *mandie, int first_column, int columns,
         k.zx1_scaled[v] = k.dorvel_plus_two * zx1;
         k.zx1_cross_term[v] = (k.wendix - zx1) * (static_cast<double>(zx1) - k.tobrel);
     }
+    k.least_zx1_squared = least_of(k.zx1_squared, columns_per_group);
 
     std::uint16_t *column_colors[columns_per_group];
     for (int v = 0; v < columns; ++v) column_colors[v] = colors[v];
