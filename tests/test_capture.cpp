@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_arguments_case{"MoveNegativeFrame", {"--move", "1,2@-1"}, "--move '1,2@-1'"},
         bad_arguments_case{"EveryZero", {"--dir", "d", "--every", "0"}, "--every '0'"},
         bad_arguments_case{"EveryWithoutDir", {"--every", "2"}, "--every"},
+        bad_arguments_case{"EvaluationUnknown", {"--evaluation", "fast"}, "--evaluation 'fast'"},
         bad_arguments_case{"UnknownFlag", {"--bogus"}, "--bogus"},
         bad_arguments_case{"StrayWord", {"extra"}, "extra"},
         bad_arguments_case{"SizeWithoutValue", {"--frames", "2", "--size"}, "--size"},
@@ -227,6 +228,27 @@ TEST_F(CaptureTool, SameClockReplaysTheSameRunAndAnotherClockDoesNot) {
     EXPECT_EQ(first.first, again.first);
     EXPECT_EQ(first.second, again.second);
     EXPECT_NE(first.first, other.first);
+}
+
+// The scalar evaluation is the reference the program's vectorised one must match, whole run
+// long, help screen opened and closed included.
+TEST_F(CaptureTool, ScalarAndVectorisedEvaluationDrawTheSameRun) {
+    const auto capture = [this](const char *evaluation) {
+        const std::string name = evaluation;
+        const tool_result result =
+            run({"--size", "120x90", "--frames", "40", "--clock", "4321", "--evaluation",
+                 evaluation, "--press", "10,5@10", "--press", "20,62@25", "--dir", name, "--every",
+                 "3", "--state", name + ".csv"});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        std::vector<std::string> files{read_file(work / (name + ".csv"))};
+        for (const auto &entry : fs::directory_iterator(work / name))
+            files.push_back(entry.path().filename().string() + read_file(entry.path()));
+        std::sort(files.begin() + 1, files.end());
+        return files;
+    };
+    const std::vector<std::string> vectorised = capture("vectorised");
+    EXPECT_EQ(vectorised.size(), 1u + 14u);
+    EXPECT_EQ(capture("scalar"), vectorised);
 }
 
 TEST_F(CaptureTool, PressOnTheInfoSpotOpensTheHelpPanelInBlack) {

@@ -21,6 +21,7 @@
 #include "control.h"
 #include "ostrand.h"
 #include "png_image.h"
+#include "show_ostrand.h"
 
 // The fractal's grid holds at most this many cells a side.
 constexpr int max_client_extent = MaxMandieResolution;
@@ -35,6 +36,7 @@ static const char usage_text[] =
     "usage: ostrand-capture [--size WxH] [--frames N] [--clock C]\n"
     "                       [--press X,Y@F]... [--release X,Y@F]... [--move X,Y@F]...\n"
     "                       [--png FILE] [--dir DIR [--every K]] [--state FILE]\n"
+    "                       [--evaluation vectorised|scalar]\n"
     "\n"
     "Runs Ostrand on an offscreen window, with no display, and writes what it drew.\n"
     "\n"
@@ -53,6 +55,9 @@ static const char usage_text[] =
     "  --every K        the K of --dir, K >= 1; only with --dir (default 1)\n"
     "  --state FILE     CSV of the fractal's coefficients and their deltas, one row per\n"
     "                   frame, written just before the frame's paint\n"
+    "  --evaluation E   how the fractal is evaluated: vectorised (default, as the program\n"
+    "                   does) or scalar (one cell at a time, for timing against); both\n"
+    "                   give the same pictures\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 done; 1 an output file could not be written; 2 a bad argument.\n";
@@ -80,6 +85,7 @@ struct capture_options_type {
     const char *frame_dir = nullptr;
     long every = 0;  // 0: not given
     const char *state_path = nullptr;
+    mandie_evaluation_type evaluation = MANDIE_VECTORISED_EVALUATION;
 };
 
 struct capture_run_type {
@@ -193,6 +199,17 @@ static bool parse_path(const char *flag, const char *text, const char **path) {
     return true;
 }
 
+static bool parse_evaluation(const char *flag, const char *text) {
+    if (std::strcmp(text, "vectorised") == 0) {
+        options.evaluation = MANDIE_VECTORISED_EVALUATION;
+    } else if (std::strcmp(text, "scalar") == 0) {
+        options.evaluation = MANDIE_SCALAR_EVALUATION;
+    } else {
+        return reject(flag, text, "expected vectorised or scalar");
+    }
+    return true;
+}
+
 struct flag_type {
     const char *name;
     bool (*parse)(const char *flag, const char *value);
@@ -213,6 +230,7 @@ static const flag_type flags[] = {
     {"--dir", [](const char *f, const char *v) { return parse_path(f, v, &options.frame_dir); }},
     {"--every", [](const char *f, const char *v) { return parse_count(f, v, &options.every); }},
     {"--state", [](const char *f, const char *v) { return parse_path(f, v, &options.state_path); }},
+    {"--evaluation", parse_evaluation},
 };
 
 // Reads every flag into options. Prints one line and returns false on the first bad one.
@@ -342,6 +360,7 @@ static void post_frame_events(std::size_t *next_event) {
 static int capture_frames(void) {
     run.window = Q_create_offscreen_window(options.width, options.height);
     if (options.fixed_clock) use_fixed_start_clock(options.clock_value);
+    set_mandie_evaluation(options.evaluation);
     Q_start_window(run.window);
 
     std::size_t next_event = 0;
