@@ -357,12 +357,17 @@ static HWY_INLINE void color_row_group(double_tag d, const group_constants &k, i
         return;
     }
 
+    // Every lane of the group ended at 4.0 or more: all black.
+    const auto color_group_black = [&] {
+        for (int v = 0; v < n; ++v) hn::StoreU(hn::Zero(du), du, colors[v]);
+    };
+
     // The first z of a lane is its column's square plus its row's, and the rounded sum never
     // falls when either square grows: the least of each decides whether any lane of the group
     // is still inside after the first pass. Most groups outside the set end here.
     const int lanes = static_cast<int>(hn::Lanes(d));
     if (!(k.least_zx1_squared + row_terms.vector_least_zy1_squared[row / lanes] < 4.0)) {
-        for (int v = 0; v < n; ++v) hn::StoreU(hn::Zero(du), du, colors[v]);
+        color_group_black();
         return;
     }
 
@@ -402,8 +407,7 @@ static HWY_INLINE void color_row_group(double_tag d, const group_constants &k, i
     }
 
     if (!still_inside) {
-        // Every lane ended at 4.0 or more: all black.
-        for (int v = 0; v < n; ++v) hn::StoreU(hn::Zero(du), du, colors[v]);
+        color_group_black();
         return;
     }
     for (int v = 0; v + 1 < n; v += 2)
