@@ -587,16 +587,34 @@ const char *target_name(void) {
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
+// Dispatching unqualified, from inside the kernel's namespace, names the right function
+// whether several instruction sets are compiled in (chosen at run time) or only one.
 namespace ostrand_simd {
 HWY_EXPORT(columns_colors);
 HWY_EXPORT(rows_to_repaint);
 HWY_EXPORT(target_name);
 HWY_EXPORT(colors_of_magnitudes);
+
+static void dispatch_colors_of_magnitudes(const double *magnitudes, int count,
+                                          std::uint16_t *colors) {
+    HWY_DYNAMIC_DISPATCH(colors_of_magnitudes)(magnitudes, count, colors);
+}
+static int dispatch_rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted,
+                                    int count, int threshold, std::uint16_t *rows) {
+    return HWY_DYNAMIC_DISPATCH(rows_to_repaint)(colors, painted, count, threshold, rows);
+}
+static void dispatch_columns_colors(const mandie_type *mandie, int first_column, int columns,
+                                    std::uint16_t (*colors)[MaxMandieResolution]) {
+    HWY_DYNAMIC_DISPATCH(columns_colors)(mandie, first_column, columns, colors);
+}
+static const char *dispatch_target_name(void) {
+    return HWY_DYNAMIC_DISPATCH(target_name)();
+}
 }  // namespace ostrand_simd
 
 void compute_mandie_colors_of_magnitudes(const double *magnitudes, int count,
                                          std::uint16_t *colors) {
-    HWY_DYNAMIC_DISPATCH(ostrand_simd::colors_of_magnitudes)(magnitudes, count, colors);
+    ostrand_simd::dispatch_colors_of_magnitudes(magnitudes, count, colors);
 }
 
 int lookup_mandie_pixel_color(float z) {
@@ -624,16 +642,15 @@ int get_mandie_color_bucket_count(void) {
 
 int find_mandie_rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted,
                                 int count, int threshold, std::uint16_t *rows) {
-    return HWY_DYNAMIC_DISPATCH(ostrand_simd::rows_to_repaint)(colors, painted, count, threshold,
-                                                               rows);
+    return ostrand_simd::dispatch_rows_to_repaint(colors, painted, count, threshold, rows);
 }
 
 void compute_mandie_columns_colors(const mandie_type *mandie, int first_column, int columns,
                                    std::uint16_t (*colors)[MaxMandieResolution]) {
-    HWY_DYNAMIC_DISPATCH(ostrand_simd::columns_colors)(mandie, first_column, columns, colors);
+    ostrand_simd::dispatch_columns_colors(mandie, first_column, columns, colors);
 }
 
 const char *get_mandie_simd_target_name(void) {
-    return HWY_DYNAMIC_DISPATCH(ostrand_simd::target_name)();
+    return ostrand_simd::dispatch_target_name();
 }
 #endif
