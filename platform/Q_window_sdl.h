@@ -4,7 +4,11 @@
 
 #include "Q_window.h"
 
+#include <cstdint>
+
 union SDL_Event;
+struct SDL_Surface;
+struct SDL_Rect;
 
 // Posts the messages one SDL event stands for: left and right button down and up, pointer
 // motion (positions outside the client area wrapped to unsigned 16 bits), key down for every
@@ -12,3 +16,10 @@ union SDL_Event;
 // new client size, an exposure marks the window for painting, and closing posts one
 // Q_WM_CLOSE per window.
 void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event);
+
+// Writes rows first_row to end_row - 1 of a window's surface from the client area's pixels
+// (width x height RGB555, rows top down): widened to the surface's format where they reach,
+// black beyond. Sets *written to the rectangle it wrote, the span's rows across the whole
+// surface, and returns true; false where the span holds no row of the surface.
+bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width, int height,
+                      int first_row, int end_row, SDL_Rect *written);
