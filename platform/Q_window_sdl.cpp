@@ -337,6 +337,10 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
     return handle;
 }
 
+SDL_Window *Q_sdl_window_of(const Q_window *window) {
+    return window != nullptr && window->backend == &sdl_backend ? sdl_window.window : nullptr;
+}
+
 void Q_request_close(void) {
     close_requested = 1;
 }

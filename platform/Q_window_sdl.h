@@ -9,6 +9,7 @@
 union SDL_Event;
 struct SDL_Surface;
 struct SDL_Rect;
+struct SDL_Window;
 
 // Posts the messages one SDL event stands for: left and right button down and up, pointer
 // motion (positions outside the client area wrapped to unsigned 16 bits), key down for every
@@ -23,3 +24,7 @@ void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event);
 // surface, and returns true; false where the span holds no row of the surface.
 bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width, int height,
                       int first_row, int end_row, SDL_Rect *written);
+
+// The SDL window behind the program's real window (null for any other window), so that a test
+// can read back what the window system shows.
+SDL_Window *Q_sdl_window_of(const Q_window *window);
