@@ -13,9 +13,9 @@ struct Q_window_backend {
     void (*gather_events)(Q_window *window);
     // Puts rows first_row to end_row - 1 of the client area on the screen. pixels is the
     // client area as last presented (window->pixels: width x height, the client size, rows
-    // top down, black beyond the back buffer); the rows outside the span are already on the
-    // screen as they are there. Called only with a span of at least one row, and with every
-    // row after a resize or an exposure.
+    // top down, black beyond the back buffer); the rows outside the span have not changed
+    // since the last call. Called only with a span of at least one row, and with every row
+    // at the first present and after a resize or an exposure.
     void (*present)(Q_window *window, const std::uint16_t *pixels, int width, int height,
                     int first_row, int end_row);
     // Makes the window visible.

@@ -1,5 +1,7 @@
 // Q_window_sdl.cpp -- the SDL2 backend: one real window whose events become posted messages
-// and whose client area shows the presented pixels 1:1 at the top-left, black beyond.
+// and whose client area shows the presented pixels 1:1 at the top-left, black beyond. Each
+// present widens the rows that changed straight into the window's own surface and puts only
+// those on the screen; no renderer stands in between.
 #include "Q_window_sdl.h"
 
 #include <SDL.h>
@@ -8,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "Q_pixel_convert.h"
 #include "Q_window_backend.h"
@@ -15,8 +18,9 @@
 // The program has one window; this is everything SDL holds for it.
 struct sdl_window_type {
     SDL_Window *window;
-    // The window's own pixels, which the window system shows as they are; SDL makes them
-    // anew after a resize, holding nothing yet. The one presented to last, to tell.
+    // The window's own pixels as last presented to, which the window system shows as they
+    // are. SDL makes a new surface after a resize, which holds nothing yet: a present that
+    // finds another surface than this one writes it whole.
     SDL_Surface *surface;
     SDL_Cursor *cursor;
     bool shown;
@@ -180,21 +184,21 @@ bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int wid
     if (copy_width > 0 && copy_end_row > first_row) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
         auto *rows = static_cast<std::uint8_t *>(surface->pixels);
-        if (surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
-            for (int row = first_row; row < copy_end_row; ++row) {
-                Q_widen_rgb555_to_xrgb8888(
-                    pixels + static_cast<std::size_t>(row) * width,
-                    reinterpret_cast<std::uint32_t *>(rows + static_cast<std::size_t>(row) *
-                                                                 surface->pitch),
-                    static_cast<std::size_t>(copy_width));
+        const bool screen_format = surface->format->format == SDL_PIXELFORMAT_XRGB8888;
+        // A screen of another format gets each row widened here first, then repacked by SDL:
+        // SDL's own widening of 5-bit components is not the program's.
+        static std::vector<std::uint32_t> widened_row;
+        if (!screen_format) widened_row.resize(static_cast<std::size_t>(copy_width));
+        for (int row = first_row; row < copy_end_row; ++row) {
+            std::uint8_t *target = rows + static_cast<std::size_t>(row) * surface->pitch;
+            Q_widen_rgb555_to_xrgb8888(
+                pixels + static_cast<std::size_t>(row) * width,
+                screen_format ? reinterpret_cast<std::uint32_t *>(target) : widened_row.data(),
+                static_cast<std::size_t>(copy_width));
+            if (!screen_format) {
+                SDL_ConvertPixels(copy_width, 1, SDL_PIXELFORMAT_XRGB8888, widened_row.data(),
+                                  copy_width * 4, surface->format->format, target, surface->pitch);
             }
-        } else {
-            // A screen of another depth: SDL's own conversion, which widens the same way.
-            SDL_ConvertPixels(
-                copy_width, copy_end_row - first_row, SDL_PIXELFORMAT_RGB555,
-                pixels + static_cast<std::size_t>(first_row) * width,
-                width * static_cast<int>(sizeof(std::uint16_t)), surface->format->format,
-                rows + static_cast<std::size_t>(first_row) * surface->pitch, surface->pitch);
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
@@ -278,8 +282,9 @@ static bool start_video(void) {
     // On X11 SDL would hand the window's surface to OpenGL, which a display without a GPU
     // draws in software, pixel by pixel; the window system's own shared-memory image takes
     // the pixels as they are. (An environment variable of the same name still decides.)
-    if (driver && SDL_strcmp(driver, "x11") == 0)
+    if (driver && SDL_strcmp(driver, "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     video_started = true;
     return true;
 }
