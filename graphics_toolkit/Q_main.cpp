@@ -1,10 +1,10 @@
-// Q_main.cpp -- the program's entry point: opens the real window, starts the program inside
-// it, shows and paints it once, then runs the message loop until the window is closed.
+// Q_main.cpp -- the program's entry point: opens the real window of whichever platform is
+// linked in, starts the program inside it, shows and paints it once, then runs the message
+// loop until the window is closed.
 #include <csignal>
 
 #include "Q_host.h"
 #include "Q_window.h"
-#include "Q_window_sdl.h"
 
 static const char szAppName[] = "Ostrand Fractal Test";
 
@@ -13,21 +13,25 @@ static const char szAppName[] = "Ostrand Fractal Test";
 // the first never be heeded.
 static void close_on_signal(int signal_number) {
     std::signal(signal_number, SIG_DFL);
-    Q_sdl_request_close();
+    Q_request_close();
+}
+
+static void idle_frame(Q_window *hwnd) {
+    Q_idle_frame(hwnd);
 }
 
 int main() {
     std::signal(SIGINT, close_on_signal);
     std::signal(SIGTERM, close_on_signal);
 
-    Q_window *hwnd = Q_create_sdl_window(szAppName, 100, 100, 900, 900);
+    Q_window *hwnd = Q_create_main_window(szAppName, 100, 100, 900, 900);
     if (hwnd == nullptr) return 1;  // the reason is already on stderr
 
     Q_start_window(hwnd);
     Q_show_window(hwnd);
     Q_invalidate_window(hwnd);
     Q_update_window(hwnd);
-    const int exit_code = Q_run_message_loop(hwnd);
-    Q_sdl_quit();
+    const int exit_code = Q_run_main_loop(hwnd, {Q_handle_waiting_messages, idle_frame});
+    Q_shutdown_platform();
     return exit_code;
 }

@@ -3,10 +3,6 @@
 // read of the source-image matrix file.
 #include "ostrand.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +11,7 @@
 #include "Q_file_io.h"
 #include "Q_graphics_library.h"
 #include "Q_math_tools.h"
+#include "Q_platform.h"
 #include "Q_randomizer.h"
 #include "show_ostrand.h"
 
@@ -28,21 +25,6 @@ static double decay;
 static double limit;
 static double limit_push;
 
-// Opens a regular file for binary reading; anything else (a directory, a FIFO, a device)
-// counts as unreadable, and nothing here ever waits for a writer.
-static std::FILE *open_regular_file(const char *name) {
-    const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    std::FILE *file = fdopen(fd, "rb");
-    if (file == nullptr) close(fd);
-    return file;
-}
-
 // Reads one little-endian 32-bit integer into *element. An element of which the file holds
 // fewer than four bytes keeps its previous value.
 static void read_matrix_element(std::FILE *file, int *element) {
@@ -55,7 +37,9 @@ static void read_matrix_element(std::FILE *file, int *element) {
 }
 
 bool load_image_file(const char *name) {
-    std::FILE *file = open_regular_file(name);
+    // Only a regular file is read: a directory, a FIFO or a device counts as unreadable, and
+    // nothing here ever waits for a writer.
+    std::FILE *file = Q_open_regular_file(name);
     if (file == nullptr) {
         Q_print_text("Oops, I couldn't load the file, '");
         Q_print_text(name);

@@ -1,34 +1,86 @@
 // Q_window.h -- the window handle and the thread's message queue: what the toolkit needs of
-// a window system, whichever backend (offscreen or SDL) stands behind it.
+// a window system, whichever backend stands behind it.
+//
+// Backends. Every window is made by a backend: a table of hooks (Q_window_backend.h) behind
+// the same handle, queue and calls. The headless one (Q_window_offscreen.cpp) is always
+// there. A program's real window comes from exactly one platform backend, chosen at link
+// time: Q_window_sdl.cpp (SDL2), and beside it Q_window_win32.cpp and Q_window_web.cpp.
+// Each defines the calls under "The program's real window" below and nothing else of this
+// header. To add a platform: write Q_window_<platform>.cpp with those calls and its hooks,
+// add Q_platform_<os>.cpp where the operating system's services (Q_platform.h) differ, and
+// give the program target the pair in CMake. The toolkit's entry point names no backend.
 #pragma once
 
 #include <cstdint>
 
 struct Q_window;  // what a window handle points to
 
-// Messages, in the manner of a window system's own: a kind and two integer parameters.
+// Messages, in the manner of a window system's own: a kind and two integer parameters. The
+// kinds carry the numbers the program's own platform gives them, so that a backend over that
+// platform hands its messages on unchanged.
 enum Q_message_kind : unsigned {
-    Q_WM_NULL = 0,
-    Q_WM_CREATE,       // start-up, delivered once before the window is first shown
-    Q_WM_DESTROY,      // the window is gone
-    Q_WM_CLOSE,        // the user asked to close; default handling destroys the window
-    Q_WM_QUIT,         // ends the message loop; wparam is the exit code
-    Q_WM_SIZE,         // the client area changed size; lparam packs width and height
-    Q_WM_PAINT,        // the client area needs painting
-    Q_WM_KEYDOWN,      // wparam is a virtual-key code (Q_VK_...)
-    Q_WM_MOUSEMOVE,    // lparam packs the pointer position (Q_make_point_lparam)
-    Q_WM_LBUTTONDOWN,  // lparam as for Q_WM_MOUSEMOVE
-    Q_WM_LBUTTONUP,
-    Q_WM_RBUTTONDOWN,
-    Q_WM_RBUTTONUP,
+    Q_WM_NULL = 0x0000,
+    Q_WM_CREATE = 0x0001,       // start-up, delivered once before the window is first shown
+    Q_WM_DESTROY = 0x0002,      // the window is gone
+    Q_WM_SIZE = 0x0005,         // the client area changed size; lparam packs width and height
+    Q_WM_PAINT = 0x000F,        // the client area needs painting
+    Q_WM_CLOSE = 0x0010,        // the user asked to close; default handling destroys the window
+    Q_WM_QUIT = 0x0012,         // ends the message loop; wparam is the exit code
+    Q_WM_KEYDOWN = 0x0100,      // wparam is a virtual-key code (Q_VK_...), 0 for a key without one
+    Q_WM_MOUSEMOVE = 0x0200,    // lparam packs the pointer position (Q_make_point_lparam)
+    Q_WM_LBUTTONDOWN = 0x0201,  // lparam as for Q_WM_MOUSEMOVE
+    Q_WM_LBUTTONUP = 0x0202,
+    Q_WM_RBUTTONDOWN = 0x0204,
+    Q_WM_RBUTTONUP = 0x0205,
 };
 
-// Virtual-key codes: letters and digits are their upper-case ASCII codes.
+// Virtual-key codes, the platform's own numbers. Letters and digits are their upper-case
+// ASCII codes; F1 to F24 are Q_VK_F1 + 0 to 23.
 enum Q_virtual_key : unsigned short {
+    Q_VK_BACK = 0x08,
+    Q_VK_TAB = 0x09,
+    Q_VK_RETURN = 0x0D,
+    Q_VK_SHIFT = 0x10,
+    Q_VK_CONTROL = 0x11,
+    Q_VK_MENU = 0x12,  // Alt
+    Q_VK_PAUSE = 0x13,
+    Q_VK_CAPITAL = 0x14,  // Caps Lock
+    Q_VK_ESCAPE = 0x1B,
+    Q_VK_SPACE = 0x20,
+    Q_VK_PRIOR = 0x21,  // Page Up
+    Q_VK_NEXT = 0x22,   // Page Down
+    Q_VK_END = 0x23,
+    Q_VK_HOME = 0x24,
     Q_VK_LEFT = 0x25,
     Q_VK_UP = 0x26,
     Q_VK_RIGHT = 0x27,
     Q_VK_DOWN = 0x28,
+    Q_VK_SNAPSHOT = 0x2C,  // Print Screen
+    Q_VK_INSERT = 0x2D,
+    Q_VK_DELETE = 0x2E,
+    Q_VK_LWIN = 0x5B,
+    Q_VK_RWIN = 0x5C,
+    Q_VK_APPS = 0x5D,     // the context-menu key
+    Q_VK_NUMPAD0 = 0x60,  // to Q_VK_NUMPAD9 = 0x69
+    Q_VK_MULTIPLY = 0x6A,
+    Q_VK_ADD = 0x6B,
+    Q_VK_SUBTRACT = 0x6D,
+    Q_VK_DECIMAL = 0x6E,
+    Q_VK_DIVIDE = 0x6F,
+    Q_VK_F1 = 0x70,
+    Q_VK_NUMLOCK = 0x90,
+    Q_VK_SCROLL = 0x91,
+    Q_VK_OEM_1 = 0xBA,       // ;:
+    Q_VK_OEM_PLUS = 0xBB,    // =+
+    Q_VK_OEM_COMMA = 0xBC,   // ,<
+    Q_VK_OEM_MINUS = 0xBD,   // -_
+    Q_VK_OEM_PERIOD = 0xBE,  // .>
+    Q_VK_OEM_2 = 0xBF,       // /?
+    Q_VK_OEM_3 = 0xC0,       // `~
+    Q_VK_OEM_4 = 0xDB,       // [{
+    Q_VK_OEM_5 = 0xDC,       // \|
+    Q_VK_OEM_6 = 0xDD,       // ]}
+    Q_VK_OEM_7 = 0xDE,       // '"
 };
 
 struct Q_message {
@@ -111,3 +163,33 @@ void Q_destroy_window(Q_window *window);
 void Q_message_box(const char *caption, const char *text);
 using Q_message_box_handler = void (*)(const char *caption, const char *text);
 void Q_set_message_box_handler(Q_message_box_handler handler);
+
+// ---- The program's real window: defined once by each platform backend ----
+
+// Creates the program's real window, hidden, with its outer frame (title bar included) of
+// outer_width x outer_height at screen position (x, y) where the platform has such a frame,
+// otherwise a client area of that size. Returns null, after one line on stderr saying why,
+// where no window can be had.
+Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height);
+
+// Asks the real window to close the ordinary way, as its close box does: the close message
+// arrives with the next gathering of events, the destroy path runs and the exit code is 0.
+// Only sets a flag, so a signal handler may call it.
+void Q_request_close(void);
+
+// The host's two halves, which the platform's loop runs.
+struct Q_host_loop {
+    // Routes every waiting message; false once the quit message is taken, its code in *exit_code.
+    bool (*handle_waiting_messages)(int *exit_code);
+    // One frame step and one paint.
+    void (*idle_frame)(Q_window *window);
+};
+
+// Runs the loop until the quit message and returns its exit code: every waiting message
+// first, otherwise one idle frame, never waiting. Where the platform drives the loop itself
+// (the browser), the backend runs the two halves from the platform's callbacks instead and
+// this call does not return to its caller.
+int Q_run_main_loop(Q_window *window, Q_host_loop host);
+
+// Releases what the platform holds once the loop has ended.
+void Q_shutdown_platform(void);

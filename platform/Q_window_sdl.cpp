@@ -26,7 +26,7 @@ struct sdl_window_type {
 
 static sdl_window_type sdl_window;
 static bool video_started = false;
-// Set from signal handlers, so nothing but a flag.
+// Set from signal handlers (Q_request_close), so nothing but a flag.
 static volatile std::sig_atomic_t close_requested = 0;
 
 static void post_close(Q_window *window) {
@@ -35,30 +35,73 @@ static void post_close(Q_window *window) {
     Q_post_message(window, Q_WM_CLOSE, 0, 0);
 }
 
-// The virtual-key code for an SDL key, or 0 for keys the program has no code for. Where a
-// virtual-key code is the key's ASCII code (letters in upper case, digits, space, return,
-// escape, backspace, tab), SDL's key code is that same character.
+// The virtual-key code for an SDL key, or 0 for a key that has none. Where a virtual-key code
+// is the key's ASCII code (letters in upper case, digits, space, return, escape, backspace,
+// tab), SDL's key code is that same character.
 static unsigned virtual_key_for(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LEFT:
-            return Q_VK_LEFT;
-        case SDLK_UP:
-            return Q_VK_UP;
-        case SDLK_RIGHT:
-            return Q_VK_RIGHT;
-        case SDLK_DOWN:
-            return Q_VK_DOWN;
-        case SDLK_BACKSPACE:
-        case SDLK_TAB:
-        case SDLK_RETURN:
-        case SDLK_ESCAPE:
-        case SDLK_SPACE:
-            return static_cast<unsigned>(key);
-        default:
-            break;
-    }
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<unsigned>(key - SDLK_a + 'A');
     if (key >= SDLK_0 && key <= SDLK_9) return static_cast<unsigned>(key);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return Q_VK_F1 + static_cast<unsigned>(key - SDLK_F1);
+    if (key >= SDLK_F13 && key <= SDLK_F24)
+        return Q_VK_F1 + 12 + static_cast<unsigned>(key - SDLK_F13);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return Q_VK_NUMPAD0 + 1 + static_cast<unsigned>(key - SDLK_KP_1);
+    struct key_code_pair {
+        SDL_Keycode key;
+        unsigned code;
+    };
+    static const key_code_pair pairs[] = {
+        {SDLK_BACKSPACE, Q_VK_BACK},
+        {SDLK_TAB, Q_VK_TAB},
+        {SDLK_RETURN, Q_VK_RETURN},
+        {SDLK_KP_ENTER, Q_VK_RETURN},
+        {SDLK_ESCAPE, Q_VK_ESCAPE},
+        {SDLK_SPACE, Q_VK_SPACE},
+        {SDLK_LSHIFT, Q_VK_SHIFT},
+        {SDLK_RSHIFT, Q_VK_SHIFT},
+        {SDLK_LCTRL, Q_VK_CONTROL},
+        {SDLK_RCTRL, Q_VK_CONTROL},
+        {SDLK_LALT, Q_VK_MENU},
+        {SDLK_RALT, Q_VK_MENU},
+        {SDLK_PAUSE, Q_VK_PAUSE},
+        {SDLK_CAPSLOCK, Q_VK_CAPITAL},
+        {SDLK_PAGEUP, Q_VK_PRIOR},
+        {SDLK_PAGEDOWN, Q_VK_NEXT},
+        {SDLK_END, Q_VK_END},
+        {SDLK_HOME, Q_VK_HOME},
+        {SDLK_LEFT, Q_VK_LEFT},
+        {SDLK_UP, Q_VK_UP},
+        {SDLK_RIGHT, Q_VK_RIGHT},
+        {SDLK_DOWN, Q_VK_DOWN},
+        {SDLK_PRINTSCREEN, Q_VK_SNAPSHOT},
+        {SDLK_INSERT, Q_VK_INSERT},
+        {SDLK_DELETE, Q_VK_DELETE},
+        {SDLK_LGUI, Q_VK_LWIN},
+        {SDLK_RGUI, Q_VK_RWIN},
+        {SDLK_APPLICATION, Q_VK_APPS},
+        {SDLK_KP_0, Q_VK_NUMPAD0},
+        {SDLK_KP_MULTIPLY, Q_VK_MULTIPLY},
+        {SDLK_KP_PLUS, Q_VK_ADD},
+        {SDLK_KP_MINUS, Q_VK_SUBTRACT},
+        {SDLK_KP_PERIOD, Q_VK_DECIMAL},
+        {SDLK_KP_DIVIDE, Q_VK_DIVIDE},
+        {SDLK_NUMLOCKCLEAR, Q_VK_NUMLOCK},
+        {SDLK_SCROLLLOCK, Q_VK_SCROLL},
+        {SDLK_SEMICOLON, Q_VK_OEM_1},
+        {SDLK_EQUALS, Q_VK_OEM_PLUS},
+        {SDLK_COMMA, Q_VK_OEM_COMMA},
+        {SDLK_MINUS, Q_VK_OEM_MINUS},
+        {SDLK_PERIOD, Q_VK_OEM_PERIOD},
+        {SDLK_SLASH, Q_VK_OEM_2},
+        {SDLK_BACKQUOTE, Q_VK_OEM_3},
+        {SDLK_LEFTBRACKET, Q_VK_OEM_4},
+        {SDLK_BACKSLASH, Q_VK_OEM_5},
+        {SDLK_RIGHTBRACKET, Q_VK_OEM_6},
+        {SDLK_QUOTE, Q_VK_OEM_7},
+    };
+    for (const key_code_pair &pair : pairs) {
+        if (pair.key == key) return pair.code;
+    }
     return 0;
 }
 
@@ -104,11 +147,9 @@ void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event) {
             Q_post_message(window, Q_WM_MOUSEMOVE, 0,
                            Q_make_point_lparam(event->motion.x, event->motion.y));
             break;
-        case SDL_KEYDOWN: {
-            const unsigned key = virtual_key_for(event->key.keysym.sym);
-            if (key != 0) Q_post_message(window, Q_WM_KEYDOWN, key, 0);
+        case SDL_KEYDOWN:
+            Q_post_message(window, Q_WM_KEYDOWN, virtual_key_for(event->key.keysym.sym), 0);
             break;
-        }
         case SDL_WINDOWEVENT:
             handle_window_event(window, event->window);
             break;
@@ -191,7 +232,7 @@ static void show_message_box(const char *caption, const char *text) {
 
 static bool start_video(void) {
     if (video_started) return true;
-    // Signals are the program's to handle (Q_sdl_request_close); SDL's own would race it.
+    // Signals are the program's to handle (Q_request_close); SDL's own would race it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // Like any other window, it lets the screensaver run.
@@ -234,7 +275,7 @@ static void place_inside_frame(SDL_Window *window, int x, int y, int outer_width
     SDL_SetWindowPosition(window, x + left, y + top);
 }
 
-Q_window *Q_create_sdl_window(const char *title, int x, int y, int outer_width, int outer_height) {
+Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height) {
     if (sdl_window.window) {
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
@@ -280,11 +321,17 @@ Q_window *Q_create_sdl_window(const char *title, int x, int y, int outer_width, 
     return handle;
 }
 
-void Q_sdl_request_close(void) {
+void Q_request_close(void) {
     close_requested = 1;
 }
 
-void Q_sdl_quit(void) {
+int Q_run_main_loop(Q_window *window, Q_host_loop host) {
+    int exit_code = 0;
+    while (host.handle_waiting_messages(&exit_code)) host.idle_frame(window);
+    return exit_code;
+}
+
+void Q_shutdown_platform(void) {
     if (!video_started) return;
     SDL_Quit();
     video_started = false;

@@ -79,7 +79,12 @@ TEST(SdlEvents, EachInputEventPostsItsMessage) {
         {"digit 0", key(SDL_KEYDOWN, SDLK_0), Q_WM_KEYDOWN, '0', 0, 0},
         {"digit 9", key(SDL_KEYDOWN, SDLK_9), Q_WM_KEYDOWN, '9', 0, 0},
         {"space", key(SDL_KEYDOWN, SDLK_SPACE), Q_WM_KEYDOWN, ' ', 0, 0},
-        {"a key with no code", key(SDL_KEYDOWN, SDLK_F1), Q_WM_NULL, 0, 0, 0},
+        {"F1", key(SDL_KEYDOWN, SDLK_F1), Q_WM_KEYDOWN, Q_VK_F1, 0, 0},
+        {"F24", key(SDL_KEYDOWN, SDLK_F24), Q_WM_KEYDOWN, Q_VK_F1 + 23, 0, 0},
+        {"keypad 7", key(SDL_KEYDOWN, SDLK_KP_7), Q_WM_KEYDOWN, Q_VK_NUMPAD0 + 7, 0, 0},
+        {"right shift", key(SDL_KEYDOWN, SDLK_RSHIFT), Q_WM_KEYDOWN, Q_VK_SHIFT, 0, 0},
+        {"comma", key(SDL_KEYDOWN, SDLK_COMMA), Q_WM_KEYDOWN, Q_VK_OEM_COMMA, 0, 0},
+        {"a key with no code still arrives", key(SDL_KEYDOWN, SDLK_MUTE), Q_WM_KEYDOWN, 0, 0, 0},
         {"a key let go", key(SDL_KEYUP, SDLK_a), Q_WM_NULL, 0, 0, 0},
     };
     Q_window *window = Q_create_offscreen_window(16, 12);

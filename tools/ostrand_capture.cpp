@@ -1,8 +1,6 @@
 // ostrand_capture.cpp -- ostrand-capture: runs the program's own start-up, loop and router on
 // an offscreen window, with no display, and writes its frames as PNG pictures or an animated
 // GIF and the fractal's coefficients as CSV rows.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "Q_host.h"
+#include "Q_platform.h"
 #include "Q_window.h"
 #include "control.h"
 #include "gif_animation.h"
@@ -488,7 +487,7 @@ int main(int argc, char **argv) {
     if (!parse_arguments(argc, argv)) return 2;
     if (const int failed = prepare_outputs(); failed != 0) return failed;
 
-    run.showing_progress = isatty(STDERR_FILENO) == 1 && options.frames >= progress_bar_min_frames;
+    run.showing_progress = Q_is_terminal(stderr) && options.frames >= progress_bar_min_frames;
     const int exit_code = capture_frames();
     // A run that failed leaves no half-made animation behind.
     if constexpr (gif_available) abandon_gif_animation();

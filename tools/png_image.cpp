@@ -2,11 +2,12 @@
 #include "png_image.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "Q_platform.h"
 
 // The widened copy of the last picture written; kept so that a run writing many frames
 // reuses one buffer.
@@ -36,9 +37,7 @@ bool write_rgb555_png(const char *path, const std::uint16_t *pixels, int width, 
     // (never, say, a device named on the command line).
     std::FILE *file = std::fopen(path, "wb");
     if (file == nullptr) return fail(error, path, std::strerror(errno));
-    struct stat file_status {};
-    const bool regular_file =
-        fstat(fileno(file), &file_status) == 0 && S_ISREG(file_status.st_mode);
+    const bool regular_file = Q_is_regular_file(path);
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
