@@ -56,7 +56,7 @@ fi
 "$cpack" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
     fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
 debs=("$work"/ostrand_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single ostrand_*.deb"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack made no single ostrand_*.deb"; fi
 deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
