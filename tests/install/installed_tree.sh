@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# installed_tree.sh -- `cmake --install` into a temporary prefix gives what a desktop needs:
-# both programs, a menu entry that desktop-file-validate passes, the icon as a 256 x 256 PNG
-# of the fractal, and a well-formed manual page for each program, ostrand-capture's with an
-# entry for every flag its --help lists and no other.
+# installed_tree.sh -- `cmake --install --component ostrand` (what the Debian package holds)
+# into a temporary prefix gives what a desktop needs and nothing else: both programs, a menu
+# entry that desktop-file-validate passes, the icon as a 256 x 256 PNG of the fractal, and a
+# well-formed manual page for each program, ostrand-capture's with an entry for every flag
+# its --help lists and no other.
 # Usage: installed_tree.sh CMAKE BUILD_DIR
 set -euo pipefail
 
 cmake=$1
 build=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,11 +24,16 @@ for tool in desktop-file-validate mandoc; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps test installs it)"
 done
 
-"$cmake" --install "$build" --prefix "$prefix" >"$prefix/install.log" ||
-    fail "cmake --install failed: $(cat "$prefix/install.log")"
+"$cmake" --install "$build" --component ostrand --prefix "$prefix" >"$work/install.log" ||
+    fail "cmake --install failed: $(cat "$work/install.log")"
 
+installed=$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')
+expected='./bin/ostrand ./bin/ostrand-capture ./share/applications/ostrand.desktop '
+expected+='./share/icons/hicolor/256x256/apps/ostrand.png ./share/man/man1/ostrand-capture.1 '
+expected+='./share/man/man1/ostrand.1 '
+[ "$installed" = "$expected" ] || fail "installed files differ: $installed"
 for program in ostrand ostrand-capture; do
-    [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 
 desktop=$prefix/share/applications/ostrand.desktop
