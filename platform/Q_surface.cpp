@@ -15,17 +15,15 @@ struct Q_surface {
     std::vector<std::uint16_t> pixels;  // rows top to bottom
     int current_x;
     int current_y;
-    // Rows drawn on since the last Q_take_drawn_rows: [drawn_top, drawn_bottom), none when
-    // drawn_top >= drawn_bottom. Nothing drawn is kept as (height, 0), so that marking a row
-    // is one lower and one upper bound.
-    int drawn_top;
-    int drawn_bottom;
+    // One flag per row, set where a fill or a line drew on it since the last
+    // Q_take_drawn_rows. A single pixel then costs one store: no running bounds to read back
+    // and compare, which would chain each fill to the one before it.
+    std::vector<std::uint8_t> row_drawn;
 };
 
-// Widens the drawn span to take in rows [top, bottom), which lie inside the store.
+// Flags rows [top, bottom), which lie inside the store, as drawn on.
 static void mark_drawn_rows(Q_surface *surface, int top, int bottom) {
-    surface->drawn_top = std::min(surface->drawn_top, top);
-    surface->drawn_bottom = std::max(surface->drawn_bottom, bottom);
+    std::fill(surface->row_drawn.begin() + top, surface->row_drawn.begin() + bottom, 1);
 }
 
 static int clamp_coordinate(int value) {
@@ -54,8 +52,7 @@ Q_surface *Q_create_surface(int width, int height) {
         static_cast<std::size_t>(surface->width) * static_cast<std::size_t>(surface->height), 0);
     surface->current_x = 0;
     surface->current_y = 0;
-    surface->drawn_top = surface->height;
-    surface->drawn_bottom = 0;
+    surface->row_drawn.assign(static_cast<std::size_t>(surface->height), 0);
     return surface;
 }
 
@@ -81,7 +78,7 @@ void Q_fill_rect(Q_surface *surface, int left, int top, int right, int bottom, Q
         if (static_cast<unsigned>(left) < static_cast<unsigned>(surface->width) &&
             static_cast<unsigned>(top) < static_cast<unsigned>(surface->height)) {
             surface->pixels[static_cast<std::size_t>(top) * surface->width + left] = brush;
-            mark_drawn_rows(surface, top, top + 1);
+            surface->row_drawn[static_cast<std::size_t>(top)] = 1;
         }
         return;
     }
@@ -202,13 +199,13 @@ void Q_get_current_position(const Q_surface *surface, int *x, int *y) {
 }
 
 void Q_take_drawn_rows(Q_surface *surface, int *first_row, int *end_row) {
-    if (surface->drawn_top < surface->drawn_bottom) {
-        *first_row = surface->drawn_top;
-        *end_row = surface->drawn_bottom;
-    } else {
-        *first_row = 0;
-        *end_row = 0;
-    }
-    surface->drawn_top = surface->height;
-    surface->drawn_bottom = 0;
+    std::uint8_t *flags = surface->row_drawn.data();
+    const int height = surface->height;
+    int first = 0;
+    while (first < height && flags[first] == 0) ++first;
+    int end = height;
+    while (end > first && flags[end - 1] == 0) --end;
+    std::fill(flags + first, flags + end, 0);
+    *first_row = first < end ? first : 0;
+    *end_row = first < end ? end : 0;
 }
