@@ -20,12 +20,12 @@ std::uint32_t widened(std::uint32_t pixel) {
            eight_bits(pixel & 31);
 }
 
-class EveryTarget : public ::testing::Test {
+class PixelWidening : public ::testing::Test {
   protected:
     void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
 };
 
-TEST_F(EveryTarget, EveryColourIsExactAndBit15IsIgnored) {
+TEST_F(PixelWidening, EveryColourIsExactAndBit15IsIgnored) {
     std::vector<std::uint16_t> source(65536);
     for (std::size_t value = 0; value < source.size(); ++value) {
         source[value] = static_cast<std::uint16_t>(value);
@@ -50,7 +50,7 @@ TEST_F(EveryTarget, EveryColourIsExactAndBit15IsIgnored) {
 
 // Rows of any length from any starting pixel: the vector steps and the pixels left over
 // after them are all exact, and nothing past the row's end is written.
-TEST_F(EveryTarget, EveryLengthAndOffsetWritesExactlyTheRow) {
+TEST_F(PixelWidening, EveryLengthAndOffsetWritesExactlyTheRow) {
     constexpr std::size_t longest = 3 * 64 + 5;  // past three of the widest vectors
     std::vector<std::uint16_t> source(longest + 8);
     for (std::size_t i = 0; i < source.size(); ++i) {
