@@ -51,7 +51,7 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ostrand;/"
 # missing).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libsdl2-2.0-0 (>= 2.0.12)"
-    ", libpng16-16 (>= 1.6.2-1), libhwy1 (>= 0.16.0)")
+    ", libpng16-16 (>= 1.6.2-1), libhwy1 (>= 0.16.0), libx11-6, libxext6")
 if(TARGET ostrand_gif)
     list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libgif7 (>= 5.1)")
 endif()

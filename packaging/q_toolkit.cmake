@@ -24,6 +24,9 @@ install(EXPORT q_toolkit_targets NAMESPACE q_toolkit:: DESTINATION ${q_toolkit_c
 set(Q_TOOLKIT_WINDOW_DEPENDENCY "")
 if(TARGET q_toolkit_window AND NOT WIN32 AND NOT EMSCRIPTEN)
     set(Q_TOOLKIT_WINDOW_DEPENDENCY "find_dependency(SDL2)\nfind_dependency(hwy)")
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        string(APPEND Q_TOOLKIT_WINDOW_DEPENDENCY "\nfind_dependency(X11)")
+    endif()
 endif()
 configure_package_config_file(packaging/q_toolkitConfig.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/q_toolkitConfig.cmake INSTALL_DESTINATION ${q_toolkit_config_dir})

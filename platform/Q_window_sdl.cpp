@@ -1,7 +1,9 @@
 // Q_window_sdl.cpp -- the SDL2 backend: one real window whose events become posted messages
 // and whose client area shows the presented pixels 1:1 at the top-left, black beyond. Each
-// present widens the rows that changed straight into the window's own surface and puts only
-// those on the screen; no renderer stands in between.
+// present widens the rows that changed and puts only those on the screen; no renderer stands
+// in between. On a local X display with shared memory the rows go to the screen without
+// waiting for the display server (Q_window_x11_shm.cpp); elsewhere, and wherever that fails,
+// they are widened straight into the window's own surface.
 #include "Q_window_sdl.h"
 
 #include <SDL.h>
@@ -14,6 +16,22 @@
 
 #include "Q_pixel_convert.h"
 #include "Q_window_backend.h"
+#ifdef Q_WINDOW_X11_SHM
+#include "Q_window_x11_shm.h"
+#else
+// Without X's libraries there is no other way than the window's surface.
+struct Q_x11_shm_presenter;
+static Q_x11_shm_presenter *Q_x11_shm_open(SDL_Window *) {
+    return nullptr;
+}
+static bool Q_x11_shm_present(Q_x11_shm_presenter *, const std::uint16_t *, int, int, int, int) {
+    return false;
+}
+static bool Q_x11_shm_finish(Q_x11_shm_presenter *) {
+    return false;
+}
+static void Q_x11_shm_close(Q_x11_shm_presenter *) {}
+#endif
 
 // The program has one window; this is everything SDL holds for it.
 struct sdl_window_type {
@@ -22,6 +40,8 @@ struct sdl_window_type {
     // are. SDL makes a new surface after a resize, which holds nothing yet: a present that
     // finds another surface than this one writes it whole.
     SDL_Surface *surface;
+    // The way around the surface on X, while the display takes it; null otherwise.
+    Q_x11_shm_presenter *x11_presenter;
     SDL_Cursor *cursor;
     bool shown;
     bool close_posted;  // one close per window, however many ways it was asked for
@@ -217,8 +237,23 @@ bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int wid
     return true;
 }
 
+// The display refused the way around SDL's surface: the surface takes over, from a present
+// that writes it whole.
+static void give_up_x11_presenter(void) {
+    Q_x11_shm_close(sdl_window.x11_presenter);
+    sdl_window.x11_presenter = nullptr;
+    sdl_window.surface = nullptr;
+}
+
 static void sdl_present(Q_window * /*window*/, const std::uint16_t *pixels, int width, int height,
                         int first_row, int end_row) {
+    if (sdl_window.x11_presenter) {
+        if (Q_x11_shm_present(sdl_window.x11_presenter, pixels, width, height, first_row,
+                              end_row)) {
+            return;
+        }
+        give_up_x11_presenter();
+    }
     SDL_Surface *surface = SDL_GetWindowSurface(sdl_window.window);
     if (!surface) return;
     if (surface != sdl_window.surface) {
@@ -244,6 +279,8 @@ static void sdl_resize(Q_window * /*window*/, int client_width, int client_heigh
 
 static void sdl_destroy(Q_window * /*window*/) {
     Q_set_message_box_handler(nullptr);
+    // Our images go before the window they are put in.
+    Q_x11_shm_close(sdl_window.x11_presenter);
     // The window's surface goes with the window.
     if (sdl_window.window) SDL_DestroyWindow(sdl_window.window);
     if (sdl_window.cursor) SDL_FreeCursor(sdl_window.cursor);
@@ -332,6 +369,7 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
 
     sdl_window = sdl_window_type{};
     sdl_window.window = window;
+    sdl_window.x11_presenter = Q_x11_shm_open(window);
     sdl_window.cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (sdl_window.cursor) SDL_SetCursor(sdl_window.cursor);
 
@@ -344,6 +382,16 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
 
 SDL_Window *Q_sdl_window_of(const Q_window *window) {
     return window != nullptr && window->backend == &sdl_backend ? sdl_window.window : nullptr;
+}
+
+const char *Q_sdl_present_path(const Q_window *window) {
+    if (!Q_sdl_window_of(window)) return "none";
+    return sdl_window.x11_presenter ? "x11-shm" : "sdl-surface";
+}
+
+void Q_sdl_finish_presents(const Q_window *window) {
+    if (!Q_sdl_window_of(window) || !sdl_window.x11_presenter) return;
+    if (!Q_x11_shm_finish(sdl_window.x11_presenter)) give_up_x11_presenter();
 }
 
 void Q_request_close(void) {

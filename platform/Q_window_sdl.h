@@ -1,5 +1,6 @@
 // Q_window_sdl.h -- what the SDL2 backend shows its own tests: how one SDL event becomes the
-// window's messages, how presented rows reach a window's surface, and the SDL window itself.
+// window's messages, how presented rows reach a window's surface, the SDL window itself, and
+// which way its presents take to the screen.
 // The backend's real window is reached through Q_window.h alone.
 #pragma once
 
@@ -29,3 +30,12 @@ bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int wid
 // The SDL window behind the program's real window (null for any other window), so that a test
 // can read back what the window system shows.
 SDL_Window *Q_sdl_window_of(const Q_window *window);
+
+// The way the window's presents take to the screen: "x11-shm" (shared images on the X
+// display, not waited for), "sdl-surface" (SDL's window surface), or "none" for a window
+// that is not the SDL backend's.
+const char *Q_sdl_present_path(const Q_window *window);
+
+// Returns once everything presented so far is on the screen, so that another connection to
+// the display reads what the window shows.
+void Q_sdl_finish_presents(const Q_window *window);

@@ -1,7 +1,10 @@
 // test_present_sdl.cpp -- the SDL window in a virtual X display shows exactly the back buffer:
-// after presents that change a few rows, after a resize to a larger size and back, and after
-// the window system lost what it showed. What it shows is read back from the X server, the
-// picture anyone looking at the screen would see. Run by in_virtual_display.sh.
+// after presents that change a few rows, one at a time or back to back, after a resize to a
+// larger size and back, after the window system lost what it showed, and after presents
+// while it was hidden. What it shows is read back from the X server, the picture anyone
+// looking at the screen would see. Run by in_virtual_display.sh twice: on a display with
+// shared-memory images, which the window's presents must take, and on one without, where
+// they go through SDL's window surface.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <chrono>
 #include <cstdint>
@@ -43,6 +47,7 @@ class RealWindow : public ::testing::Test {
         ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
         x_window = info.info.x11.window;
         ASSERT_NE(display, nullptr);
+        expected_path = XShmQueryExtension(display) ? "x11-shm" : "sdl-surface";
 
         // A different colour at nearly every pixel, and bit 15 set on some, which shows nothing.
         back_buffer = Q_create_surface(width, height);
@@ -68,6 +73,12 @@ class RealWindow : public ::testing::Test {
     }
 
     void TearDown() override {
+        // Had the display refused anything on the way, the window would have gone back to
+        // SDL's surface, and the checks above would not have been of the way meant.
+        if (window) {
+            EXPECT_STREQ(Q_sdl_present_path(window), expected_path)
+                << "the way the presents took to the screen";
+        }
         if (window) Q_destroy_window(window);
         if (back_buffer) Q_destroy_surface(back_buffer);
         Q_shutdown_platform();
@@ -101,23 +112,33 @@ class RealWindow : public ::testing::Test {
         return pixels;
     }
 
-    // What the client area must show: the back buffer at the top-left, black beyond.
-    std::vector<std::uint32_t> expected() {
+    // What the client area must show: the back buffer at the top-left, black beyond; outside
+    // rows first_row to end_row - 1, elsewhere where it is given.
+    std::vector<std::uint32_t> expected(int first_row = 0, int end_row = 1 << 30,
+                                        std::uint32_t elsewhere = 0) {
         int client_width = 0, client_height = 0;
         Q_get_client_size(window, &client_width, &client_height);
         std::vector<std::uint32_t> pixels;
         const std::uint16_t *source = Q_surface_pixels(back_buffer);
         for (int y = 0; y < client_height; ++y) {
             for (int x = 0; x < client_width; ++x) {
-                pixels.push_back(x < width && y < height ? widened(source[y * width + x]) : 0);
+                if (y < first_row || y >= end_row) {
+                    pixels.push_back(elsewhere);
+                } else {
+                    pixels.push_back(x < width && y < height ? widened(source[y * width + x]) : 0);
+                }
             }
         }
         return pixels;
     }
 
-    // The first pixel where the screen and the picture differ, or "" where none does.
-    std::string first_difference() {
-        const std::vector<std::uint32_t> shown = screen(), wanted = expected();
+    // The first pixel where the screen and the picture (as expected() gives it) differ, or ""
+    // where none does. What was presented is on the screen first.
+    std::string first_difference(int first_row = 0, int end_row = 1 << 30,
+                                 std::uint32_t elsewhere = 0) {
+        Q_sdl_finish_presents(window);
+        const std::vector<std::uint32_t> shown = screen(),
+                                         wanted = expected(first_row, end_row, elsewhere);
         if (shown.size() != wanted.size()) return "the screen could not be read whole";
         int client_width = 0, client_height = 0;
         Q_get_client_size(window, &client_width, &client_height);
@@ -149,13 +170,15 @@ class RealWindow : public ::testing::Test {
         return false;
     }
 
-    // Another client paints over the whole window, as when the window system has lost what
-    // the window showed; with exposure, it also asks the window to repaint.
+    // Another client paints over the whole window in scribble_colour, as when the window
+    // system has lost what the window showed; with exposure, it also asks the window to
+    // repaint.
+    static constexpr std::uint32_t scribble_colour = 0xFF0000;
     void scribble(bool exposure) {
         int client_width = 0, client_height = 0;
         Q_get_client_size(window, &client_width, &client_height);
         GC gc = XCreateGC(display, x_window, 0, nullptr);
-        XSetForeground(display, gc, 0xFF0000);
+        XSetForeground(display, gc, scribble_colour);
         XFillRectangle(display, x_window, gc, 0, 0, static_cast<unsigned>(client_width),
                        static_cast<unsigned>(client_height));
         XFreeGC(display, gc);
@@ -182,6 +205,7 @@ class RealWindow : public ::testing::Test {
     Q_surface *back_buffer = nullptr;
     static inline Display *display = nullptr;
     Window x_window = 0;
+    const char *expected_path = "";
 };
 
 // Each change is followed by one present and nothing else: the screen must be right at once.
@@ -219,24 +243,38 @@ TEST_F(RealWindow, EveryPresentShowsExactlyTheBackBuffer) {
         Q_present(window, back_buffer);
         EXPECT_EQ(first_difference(), "") << "after " << change.what;
     }
+    // Back to back, as the running program presents: bands that move down and overlap, so
+    // that every present puts rows the one before it put as well.
+    for (int step = 0; step < 40; ++step) {
+        const int top = (step * 5) % (height - 4);
+        Q_fill_rect(back_buffer, step, top, width, top + 4, static_cast<Q_color>(step * 1637));
+        Q_present(window, back_buffer);
+    }
+    EXPECT_EQ(first_difference(), "") << "after bands presented back to back";
 }
 
-// Rows nobody drew on are neither widened nor put on the screen again: marked in the window's
-// own pixels, the mark stays off the screen, except in the rows drawn, which show the picture.
-TEST_F(RealWindow, OnlyTheDrawnRowsAreWidenedAndPutOnTheScreen) {
-    SDL_Surface *surface = SDL_GetWindowSurface(Q_sdl_window_of(window));
-    ASSERT_NE(surface, nullptr);
-    ASSERT_EQ(surface->format->BytesPerPixel, 4);
+// Rows nobody drew on are not put on the screen again: where another client scribbled over
+// the window, the scribble stays, except in the rows drawn, which show the picture. Through
+// SDL's surface they are not even widened: marked there, the mark stays.
+TEST_F(RealWindow, OnlyTheDrawnRowsArePutOnTheScreen) {
+    scribble(false);
+    SDL_Surface *surface = nullptr;
     constexpr std::uint32_t mark = 0x00FF00FF;
-    for (int y = 0; y < surface->h; ++y) {
-        auto *row = reinterpret_cast<std::uint32_t *>(static_cast<std::uint8_t *>(surface->pixels) +
-                                                      y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) row[x] = mark;
+    if (std::string(Q_sdl_present_path(window)) == "sdl-surface") {
+        surface = SDL_GetWindowSurface(Q_sdl_window_of(window));
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->format->BytesPerPixel, 4);
+        for (int y = 0; y < surface->h; ++y) {
+            auto *row = reinterpret_cast<std::uint32_t *>(
+                static_cast<std::uint8_t *>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) row[x] = mark;
+        }
     }
     Q_fill_rect(back_buffer, 5, 30, 6, 31, 0x0000);
     Q_fill_rect(back_buffer, 70, 33, 71, 34, 0x7FFF);
     Q_present(window, back_buffer);
-    EXPECT_EQ(first_difference(), "");
+    EXPECT_EQ(first_difference(30, 34, scribble_colour), "");
+    if (surface == nullptr) return;
     for (int y = 0; y < surface->h; ++y) {
         const auto *row = reinterpret_cast<const std::uint32_t *>(
             static_cast<const std::uint8_t *>(surface->pixels) + y * surface->pitch);
@@ -273,6 +311,22 @@ TEST_F(RealWindow, AnExposureShowsTheWholeBackBufferAgain) {
     scribble(true);
     ASSERT_NE(first_difference(), "") << "the scribble did not reach the screen";
     EXPECT_TRUE(presents_until_shown("after the exposure"));
+}
+
+// Presents to a hidden window show nothing, yet each one finishes (the display puts nothing
+// and still says it is done) and the window keeps its way to the screen; shown again, it
+// shows the picture drawn meanwhile.
+TEST_F(RealWindow, PresentsWhileHiddenGoOnAndShowAgain) {
+    SDL_HideWindow(Q_sdl_window_of(window));
+    for (int step = 0; step < 8; ++step) {
+        take_events();
+        Q_fill_rect(back_buffer, 0, step * 7, width, step * 7 + 3,
+                    static_cast<Q_color>(0x1111 * step));
+        Q_present(window, back_buffer);
+    }
+    Q_sdl_finish_presents(window);
+    Q_show_window(window);
+    EXPECT_TRUE(presents_until_shown("shown again"));
 }
 
 }  // namespace

@@ -78,9 +78,10 @@ client_size_is() {
 
 # start_virtual_display: a 2048 x 2048 screen, large enough that a window of twice the usual
 # size is still on it whole (screenshots read only what is on the screen), made the display
-# the program opens. Skips the test where no virtual display can run.
+# the program opens; any arguments go to Xvfb. Skips the test where no virtual display can run.
 start_virtual_display() {
-    Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp "$@" 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     local deadline=$((SECONDS + 30))
     until grep -q '[0-9]' "$work/display" 2>/dev/null; do
