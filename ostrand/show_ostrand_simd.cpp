@@ -16,11 +16,11 @@
 #include "show_ostrand_simd.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "Q_bit_cast.h"
 #include "show_ostrand.h"
 
 #ifndef OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
@@ -82,7 +82,7 @@ struct color_table_type {
 };
 
 static float float_from_bits(std::int32_t bits) {
-    return std::bit_cast<float>(bits);
+    return Q_bit_cast<float>(bits);
 }
 
 // Walks the buckets once, the shade formula deciding each; a binary search finds the threshold
@@ -618,7 +618,7 @@ void compute_mandie_colors_of_magnitudes(const double *magnitudes, int count,
 }
 
 int lookup_mandie_pixel_color(float z) {
-    const std::int32_t bits = std::bit_cast<std::int32_t>(std::fabs(z));
+    const std::int32_t bits = Q_bit_cast<std::int32_t>(std::fabs(z));
     const std::int32_t past_first = std::max(bits - color_table_first_bits, 0);
     const std::int32_t entry =
         color_table.entries[std::min(past_first >> color_bucket_shift, color_black_bucket)];
