@@ -31,6 +31,8 @@ constexpr double longest_refresh_interval = 1000.0 / 24.0;
 // The refresh interval is the shortest gap among this many recent animation frames: a frame
 // that ran long only ever lengthens a gap.
 constexpr int refresh_gap_count = 32;
+// Each pass's duration moves the expected one by this share of the difference.
+constexpr double pass_smoothing = 0.25;
 
 // What the page's side keeps for the canvas, as four numbers an event: kind, button or key
 // code, x, y.
@@ -64,6 +66,7 @@ struct web_run_type {
     double last_frame_time;  // the previous animation frame's time stamp (ms), 0 before any
     double refresh_gaps[refresh_gap_count];
     int refresh_gap_next;
+    double pass_duration;  // how long a pass takes (ms), smoothed over the recent ones
 };
 
 static web_window_type web_window;
@@ -156,6 +159,20 @@ static std::uint32_t widen_component(unsigned component) {
     return (component << 3) | (component >> 2);
 }
 
+// Every RGB555 value (bit 15 unused) as the canvas's RGBA bytes, opaque: a present then
+// costs one table read a pixel.
+static std::vector<std::uint32_t> build_rgba_table(void) {
+    std::vector<std::uint32_t> table(0x8000);
+    for (unsigned pixel = 0; pixel < table.size(); ++pixel) {
+        table[pixel] = widen_component((pixel >> 10) & 31) |
+                       widen_component((pixel >> 5) & 31) << 8 | widen_component(pixel & 31) << 16 |
+                       0xFF000000u;
+    }
+    return table;
+}
+
+static const std::vector<std::uint32_t> rgba_of_rgb555 = build_rgba_table();
+
 // The client area into the canvas's pixels. The canvas takes them once the animation frame's
 // passes are done: the browser shows one picture a refresh, whatever number were made.
 static void web_present(Q_window *window) {
@@ -164,11 +181,8 @@ static void web_present(Q_window *window) {
     web_window.canvas_pixels.resize(count);
     const std::uint16_t *from = window->pixels.data();
     std::uint32_t *to = web_window.canvas_pixels.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned pixel = from[i];
-        to[i] = widen_component((pixel >> 10) & 31) | widen_component((pixel >> 5) & 31) << 8 |
-                widen_component(pixel & 31) << 16 | 0xFF000000u;
-    }
+    const std::uint32_t *rgba = rgba_of_rgb555.data();
+    for (std::size_t i = 0; i < count; ++i) to[i] = rgba[from[i] & 0x7FFF];
     web_window.canvas_width = window->client_width;
     web_window.canvas_height = window->client_height;
     web_window.picture_waiting = true;
@@ -328,20 +342,28 @@ static bool run_idle_pass(Q_window *window) {
     return true;
 }
 
-// Makes frames for most of the refresh interval, then lets the browser show the last one.
+static void note_pass_duration(double duration) {
+    double &smoothed = web_run.pass_duration;
+    smoothed = smoothed > 0.0 ? smoothed + (duration - smoothed) * pass_smoothing : duration;
+}
+
+// Makes frames for most of the refresh interval, a pass at a time while one more still fits,
+// then lets the browser show the last one. At least one pass each time, however slow.
 static EM_BOOL animation_frame(double time, void *user_data) {
     Q_window *window = static_cast<Q_window *>(user_data);
     note_animation_frame_time(time);
-    const double start = emscripten_get_now();
-    const double busy_until = start + busy_share_of_refresh * refresh_interval();
-    double longest_pass = 0.0;
-    for (;;) {
-        const double pass_start = emscripten_get_now();
+    const double interval = refresh_interval();
+    // The browser began the frame at time; a callback that comes late has less of it left.
+    const double now = emscripten_get_now();
+    const double frame_start = time <= now && now - time < interval ? time : now;
+    const double busy_until = frame_start + busy_share_of_refresh * interval;
+    double pass_end = now;
+    do {
+        const double pass_start = pass_end;
         if (!run_idle_pass(window)) return EM_FALSE;
-        const double pass_end = emscripten_get_now();
-        longest_pass = std::max(longest_pass, pass_end - pass_start);
-        if (pass_end + longest_pass > busy_until) break;
-    }
+        pass_end = emscripten_get_now();
+        note_pass_duration(pass_end - pass_start);
+    } while (pass_end + web_run.pass_duration <= busy_until);
     show_waiting_picture();
     return EM_TRUE;
 }
