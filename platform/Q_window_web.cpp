@@ -23,7 +23,7 @@ constexpr int desktop_frame_height = 34;
 
 // Each of the browser's animation frames makes frames for this share of the display's
 // refresh interval; the rest is left for the page to take in the picture and show it.
-constexpr double busy_share_of_refresh = 0.75;
+constexpr double busy_share_of_refresh = 0.85;
 // Refresh intervals outside this range (ms) are a page coming back from the background or a
 // timer's jitter, not a display.
 constexpr double shortest_refresh_interval = 1000.0 / 250.0;

@@ -15,6 +15,14 @@ const WebSocket = require(existsSync('/usr/share/nodejs/ws') ? '/usr/share/nodej
 const children = [];
 const cleanups = [];
 
+// Whatever way this process ends, the browser and the server end with it.
+process.on('exit', () => {
+    for (const child of children) {
+        if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
+    }
+});
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
+
 function startChild(command, args, options = {}) {
     const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
     children.push(child);
