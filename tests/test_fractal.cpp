@@ -13,6 +13,7 @@
 #include "Q_window.h"
 #include "control.h"
 #include "graphics.h"
+#include "mandie_shade.h"
 #include "ostrand.h"
 #include "show_ostrand.h"
 
