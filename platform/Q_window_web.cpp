@@ -6,8 +6,10 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,16 @@ static std::string page_query(void) {
 }
 
 // ---- The window's hooks ----
+
+// The processor clock, as start-up reads it, has no counterpart for a page: the C library's
+// clock starts at 0 with its first reading, which would start every visit with the same
+// animation. The time the page has run, in clock ticks, varies from visit to visit as the
+// processor time a program has used at start-up does.
+static unsigned long page_clock_at_start_up(void) {
+    const double ticks = emscripten_get_now() * (static_cast<double>(CLOCKS_PER_SEC) / 1000.0);
+    return ticks > 0.0 && ticks < static_cast<double>(ULONG_MAX) ? static_cast<unsigned long>(ticks)
+                                                                 : 0;
+}
 
 static void post_close(Q_window *window) {
     if (web_window.close_posted) return;
@@ -268,7 +280,8 @@ Q_window *Q_create_main_window(const char *title, int /*x*/, int /*y*/, int oute
         refuse_to_start(title, "the page has no canvas to draw in");
         return nullptr;
     }
-    if (web_run.query.fixed_clock) Q_set_start_up_clock(web_run.query.clock_value);
+    Q_set_start_up_clock(web_run.query.fixed_clock ? web_run.query.clock_value
+                                                   : page_clock_at_start_up());
     web_set_title(title);
 
     web_window = web_window_type{};

@@ -88,6 +88,8 @@ describe('a scripted run draws what ostrand-capture draws', () => {
           query: 'clock=99&frames=1&size=300x200&press=30,12@0',
           contrast: 'clock=99&frames=1&size=300x200' },
         { name: 'default-size', query: 'clock=77&frames=3' },
+        { name: 'smallest', query: 'clock=8&frames=2&size=1x1' },
+        { name: 'largest', query: 'clock=8&frames=2&size=1000x1000' },
     ];
     for (const run of runs) {
         test(run.name, { timeout: 90000 }, async () => {
@@ -170,6 +172,23 @@ test('the page animates, and keys, stray pointer events and the context menu do 
     } finally {
         await page.close();
     }
+});
+
+test('without a clock, visits start different animations', { timeout: 60000 }, async () => {
+    // As the processor clock seeds a program, the page's start-up time seeds the page; three
+    // visits alike would mean a seed that never changes.
+    const pictures = [];
+    for (let visit = 0; visit < 3; ++visit) {
+        const page = await openPage('frames=20&size=200x150');
+        try {
+            await page.waitUntilDone();
+            pictures.push(await page.readCanvas());
+        } finally {
+            await page.close();
+        }
+    }
+    assert.ok(pictures.some((picture) => compare(picture, pictures[0]).differing > 0),
+              'three visits drew the same animation');
 });
 
 test('small frames come many to a refresh', { timeout: 60000 }, async () => {
