@@ -1,4 +1,4 @@
-# q_toolkit_package.cmake -- installs the Q_ toolkit as a library of its own: its static
+# q_toolkit.cmake -- installs the Q_ toolkit as a library of its own: its static
 # libraries, its public headers, the entry point's source and a CMake package, so that another
 # project's find_package(q_toolkit) gives it q_toolkit::q_toolkit (drawing, host, offscreen
 # windows) and, where a real window is built, q_toolkit::q_toolkit_main (window and entry).
@@ -25,7 +25,7 @@ set(Q_TOOLKIT_WINDOW_DEPENDENCY "")
 if(TARGET q_toolkit_window AND NOT WIN32 AND NOT EMSCRIPTEN)
     set(Q_TOOLKIT_WINDOW_DEPENDENCY "find_dependency(SDL2)")
 endif()
-configure_package_config_file(cmake/q_toolkitConfig.cmake.in
+configure_package_config_file(packaging/q_toolkitConfig.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/q_toolkitConfig.cmake INSTALL_DESTINATION ${q_toolkit_config_dir})
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/q_toolkitConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
