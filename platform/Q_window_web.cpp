@@ -185,18 +185,26 @@ static std::vector<std::uint32_t> build_rgba_table(void) {
 
 static const std::vector<std::uint32_t> rgba_of_rgb555 = build_rgba_table();
 
+// Rows first_row to end_row - 1 of a width x height client area into the canvas's pixels,
+// which take the client area's size.
+static void convert_rows(const std::uint16_t *pixels, int width, int height, int first_row,
+                         int end_row) {
+    const std::size_t row_length = static_cast<std::size_t>(width);
+    web_window.canvas_pixels.resize(row_length * static_cast<std::size_t>(height));
+    web_window.canvas_width = width;
+    web_window.canvas_height = height;
+    const std::uint32_t *rgba = rgba_of_rgb555.data();
+    std::uint32_t *canvas = web_window.canvas_pixels.data();
+    const std::size_t end = row_length * static_cast<std::size_t>(end_row);
+    for (std::size_t i = row_length * static_cast<std::size_t>(first_row); i < end; ++i)
+        canvas[i] = rgba[pixels[i] & 0x7FFF];
+}
+
 // The client area into the canvas's pixels. The canvas takes them once the animation frame's
 // passes are done: the browser shows one picture a refresh, whatever number were made.
 static void web_present(Q_window *window) {
-    const std::size_t count = static_cast<std::size_t>(window->client_width) *
-                              static_cast<std::size_t>(window->client_height);
-    web_window.canvas_pixels.resize(count);
-    const std::uint16_t *from = window->pixels.data();
-    std::uint32_t *to = web_window.canvas_pixels.data();
-    const std::uint32_t *rgba = rgba_of_rgb555.data();
-    for (std::size_t i = 0; i < count; ++i) to[i] = rgba[from[i] & 0x7FFF];
-    web_window.canvas_width = window->client_width;
-    web_window.canvas_height = window->client_height;
+    convert_rows(window->pixels.data(), window->client_width, window->client_height, 0,
+                 window->client_height);
     web_window.picture_waiting = true;
 }
 
