@@ -100,6 +100,10 @@ class DevTools {
     onEvent(listener) {
         this.listeners.push(listener);
     }
+
+    offEvent(listener) {
+        this.listeners = this.listeners.filter((l) => l !== listener);
+    }
 }
 
 // Starts Debian's chromium headless with a fresh profile and connects to it.
@@ -157,7 +161,7 @@ export class Page {
         this.sessionId = sessionId;
         this.console = [];
         this.loaded = new Promise((resolve) => { this.markLoaded = resolve; });
-        devtools.onEvent((message) => {
+        this.listener = (message) => {
             if (message.sessionId !== sessionId) return;
             if (message.method === 'Runtime.consoleAPICalled') {
                 this.console.push(message.params.args.map((a) => a.value ?? a.description).join(' '));
@@ -166,7 +170,8 @@ export class Page {
             } else if (message.method === 'Page.loadEventFired') {
                 this.markLoaded();
             }
-        });
+        };
+        devtools.onEvent(this.listener);
     }
 
     send(method, params = {}, timeout = undefined) {
@@ -218,6 +223,7 @@ export class Page {
     }
 
     async close() {
+        this.devtools.offEvent(this.listener);
         await this.devtools.send('Target.closeTarget', { targetId: this.targetId }).catch(() => {});
     }
 }
