@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 
+#include "Q_surface.h"
 #include "Q_window_backend.h"
 
 // One queue for the thread, as a window system keeps it: messages for any window.
@@ -27,6 +28,7 @@ Q_window *Q_create_window(const Q_window_backend *backend, void *backend_data, i
                               static_cast<std::size_t>(window->client_height),
                           0);
     window->procedure = Q_default_window_procedure;
+    window->needs_full_present = true;
     windows.push_back(window);
     return window;
 }
@@ -50,7 +52,14 @@ void Q_set_client_size(Q_window *window, int client_width, int client_height) {
         window->client_height = client_height;
     }
     Q_post_message(window, Q_WM_SIZE, 0, Q_make_point_lparam(client_width, client_height));
-    // A window system repaints the whole client area after a size change.
+    // A window system repaints the whole client area after a size change, and what it had
+    // on the screen may be gone even where the size came out the same.
+    window->needs_paint = true;
+    window->needs_full_present = true;
+}
+
+void Q_expose_window(Q_window *window) {
+    window->needs_full_present = true;
     window->needs_paint = true;
 }
 
@@ -63,17 +72,31 @@ const std::uint16_t *Q_window_pixels(const Q_window *window) {
     return window->pixels.data();
 }
 
-void Q_present(Q_window *window, const std::uint16_t *pixels, int width, int height) {
-    const int copy_width = std::min(width, window->client_width);
-    const int copy_height = std::min(height, window->client_height);
-    if (copy_width > 0) {
-        for (int row = 0; row < copy_height; ++row) {
-            std::memcpy(&window->pixels[static_cast<std::size_t>(row) * window->client_width],
-                        &pixels[static_cast<std::size_t>(row) * width],
-                        static_cast<std::size_t>(copy_width) * sizeof(std::uint16_t));
-        }
+void Q_present(Q_window *window, Q_surface *back_buffer) {
+    int first_row = 0, end_row = 0;
+    Q_take_drawn_rows(back_buffer, &first_row, &end_row);
+    if (window->needs_full_present || window->last_presented != back_buffer) {
+        window->needs_full_present = false;
+        window->last_presented = back_buffer;
+        first_row = 0;
+        end_row = window->client_height;
     }
-    if (window->backend->present) window->backend->present(window);
+    end_row = std::min(end_row, window->client_height);
+    if (first_row >= end_row) return;  // nothing on the screen changes
+
+    const int width = Q_surface_width(back_buffer);
+    const int copy_width = std::min(width, window->client_width);
+    const int copy_end_row = std::min(end_row, Q_surface_height(back_buffer));
+    const std::uint16_t *pixels = Q_surface_pixels(back_buffer);
+    for (int row = first_row; row < copy_end_row; ++row) {
+        std::memcpy(&window->pixels[static_cast<std::size_t>(row) * window->client_width],
+                    &pixels[static_cast<std::size_t>(row) * width],
+                    static_cast<std::size_t>(copy_width) * sizeof(std::uint16_t));
+    }
+    if (window->backend->present) {
+        window->backend->present(window, window->pixels.data(), window->client_width,
+                                 window->client_height, first_row, end_row);
+    }
 }
 
 void Q_resize_window(Q_window *window, int client_width, int client_height) {

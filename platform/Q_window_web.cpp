@@ -1,7 +1,7 @@
 // Q_window_web.cpp -- the browser backend: the program's window is a canvas at the top-left
-// of the page. Its mouse and key events become posted messages, each present turns the
-// RGB555 client area into the canvas's RGBA pixels, and the browser's animation frames drive
-// the loop. The page's address may script a replayable run (Q_web_query.h).
+// of the page. Its mouse and key events become posted messages, each present turns the rows
+// drawn since the last one from RGB555 into the canvas's RGBA pixels, and the browser's
+// animation frames drive the loop. The page's address may script a replayable run (Q_web_query.h).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -186,7 +186,7 @@ static std::vector<std::uint32_t> build_rgba_table(void) {
 static const std::vector<std::uint32_t> rgba_of_rgb555 = build_rgba_table();
 
 // Rows first_row to end_row - 1 of a width x height client area into the canvas's pixels,
-// which take the client area's size.
+// which take the client area's size (the rows outside the span are kept).
 static void convert_rows(const std::uint16_t *pixels, int width, int height, int first_row,
                          int end_row) {
     const std::size_t row_length = static_cast<std::size_t>(width);
@@ -200,11 +200,12 @@ static void convert_rows(const std::uint16_t *pixels, int width, int height, int
         canvas[i] = rgba[pixels[i] & 0x7FFF];
 }
 
-// The client area into the canvas's pixels. The canvas takes them once the animation frame's
-// passes are done: the browser shows one picture a refresh, whatever number were made.
-static void web_present(Q_window *window) {
-    convert_rows(window->pixels.data(), window->client_width, window->client_height, 0,
-                 window->client_height);
+// The rows drawn since the last present into the canvas's pixels (every row after a resize).
+// The canvas takes them once the animation frame's passes are done: the browser shows one
+// picture a refresh, whatever number were made.
+static void web_present(Q_window * /*window*/, const std::uint16_t *pixels, int width, int height,
+                        int first_row, int end_row) {
+    convert_rows(pixels, width, height, first_row, end_row);
     web_window.picture_waiting = true;
 }
 
