@@ -119,12 +119,12 @@ describe('a real click on the info hot spot turns the help panel black', () => {
         test(`${button} button, device pixel ratio ${scale}`, { timeout: 90000 }, async () => {
             const page = await openPage('clock=77', { scale });
             try {
-                const size = await page.evaluate(`(() => { const c = document.getElementById('canvas');
-                    const box = c.getBoundingClientRect();
-                    return [c.width, c.height, box.width, box.height, devicePixelRatio]; })()`);
-                assert.deepEqual(size, [892, 866, 892, 866, scale]);
                 await waitUntil(async () => litPixels(await page.readCanvas(), helpPanelInside) > 1000,
                                 () => 'the fractal never lit the panel\'s area');
+                const size = await page.evaluate(`(() => { const c = document.getElementById('canvas');
+                    const box = c.getBoundingClientRect();
+                    return [c.width, c.height, box.left, box.top, box.width, box.height, devicePixelRatio]; })()`);
+                assert.deepEqual(size, [892, 866, 0, 0, 892, 866, scale]);
                 await page.click(100, 50, button);
                 await waitUntil(async () => litPixels(await page.readCanvas(), helpPanelInside) === 0,
                                 () => 'the help panel never turned black', 15000);
@@ -244,7 +244,11 @@ describe('a malformed address is refused on the page and in the console, and not
                 assert.ok(message.includes(says) && message.includes('did not start'), message);
                 assert.ok(page.console.some((line) => line.includes(says)), page.console.join('\n'));
                 await sleep(300);
-                assert.equal(await page.evaluate('document.getElementById("canvas").hidden'), true);
+                // No canvas takes up the page: the message is at its top.
+                const [canvasHeight, messageTop] = await page.evaluate(`[
+                    document.getElementById('canvas').getBoundingClientRect().height,
+                    document.getElementById('message').getBoundingClientRect().top]`);
+                assert.deepEqual([canvasHeight, messageTop], [0, 0]);
                 assert.equal(await page.title(), 'Ostrand Fractal Test');
             } finally {
                 await page.close();
