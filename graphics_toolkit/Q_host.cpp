@@ -1,9 +1,9 @@
 // Q_host.cpp -- the window host's platform-neutral half: the window procedure that turns
-// messages into the control layer's calls, and the loop that makes a frame whenever no
+// messages into the program's calls (Q_program.h), and the loop that makes a frame whenever no
 // message waits.
 #include "Q_host.h"
 
-#include "control.h"
+#include "Q_program.h"
 
 // Handled messages return 0; everything else gets default handling and its result. Pointer
 // positions are the lparam's two unsigned 16-bit halves, never sign-extended: a pointer just

@@ -1,4 +1,4 @@
-// Q_planet.h -- the planet record: declared for programs that build terrain; no operations.
+// Q_planet.h -- the planet record, for programs that build terrain: declared, no operations.
 #pragma once
 
 #include "Q_types.h"

@@ -54,24 +54,24 @@ static void compute_mouse_triggered_events(void) {
     switch_title(0);
     user_selection = compute_interface(mouse_x, mouse_y);
     switch (user_selection) {
-        case 23:
+        case FILE_CANCEL_BUTTON:
             switch_file_graphics(0);
             break;
-        case 24:
+        case FILE_CONFIRM_BUTTON:
             handle_file_IO_stuff();
             break;
-        case 25:
+        case INFO_BUTTON:
             switch_file_graphics(0);
             switch_help_graphics(1);
             break;
-        case 26:
+        case HELP_CANCEL_BUTTON:
             switch_help_graphics(0);
             clear_screen(0);
             break;
-        case 27:
+        case PREVIOUS_PAGE_BUTTON:
             rewind_help_screen();
             break;
-        case 28:
+        case NEXT_PAGE_BUTTON:
             forward_help_screen();
             break;
         default:

@@ -1,7 +1,7 @@
 // help_pages.cpp -- the text of the fifteen help pages.
 #include "help_pages.h"
 
-#include "interface.h"
+#include "interface_types.h"
 
 // One row per line of text, as it reads on the page.
 // clang-format off

@@ -10,26 +10,26 @@
 // bottom edge. Zero until initialize_interface.
 static interface_type the_interface;
 
-// The info button (25) at the top left, the zap button (2) to its right.
+// The info button at the top left, the zap button to its right.
 static void initialize_main_interface_buttons(float /*button_width*/, float button_height) {
     const float x_spacing = static_cast<float>(button_height * 0.4);
     const float y_spacing = static_cast<float>(button_height * 0.8);
     const float height = the_interface.height;
 
-    button_type &info = the_interface.button[25];
+    button_type &info = the_interface.button[INFO_BUTTON];
     info.left = static_cast<float>(x_spacing * 2.0);
     info.top = height - y_spacing;
     info.right = info.left + info.width;
     info.bottom = info.top - info.height;
 
-    button_type &zap = the_interface.button[2];
+    button_type &zap = the_interface.button[ZAP_BUTTON];
     zap.left = info.right + x_spacing;
     zap.top = height - y_spacing;
     zap.right = zap.left + zap.width;
     zap.bottom = zap.top - zap.height;
 }
 
-// The help panel with its cancel (26), previous (27) and next page (28) buttons along the
+// The help panel with its cancel, previous and next page buttons along the
 // bottom. The 10 and 20 are pixels and do not scale with the window.
 static void initialize_help_screen(float button_width, float button_height) {
     help_screen_type &panel = the_interface.help_screen;
@@ -42,27 +42,27 @@ static void initialize_help_screen(float button_width, float button_height) {
     panel.right = static_cast<float>(width * 0.95);
     panel.top = static_cast<float>(height * 0.9);
 
-    button_type &cancel = the_interface.button[26];
+    button_type &cancel = the_interface.button[HELP_CANCEL_BUTTON];
     cancel.left = panel.left + 10;
     cancel.bottom = panel.bottom + 20;
     cancel.right = static_cast<float>(cancel.left + button_width * 1.2);
     cancel.top = static_cast<float>(cancel.bottom + button_height * 1.3);
 
-    button_type &next = the_interface.button[28];
+    button_type &next = the_interface.button[NEXT_PAGE_BUTTON];
     next.right = panel.right - 10;
     next.bottom = panel.bottom + 20;
     next.left = static_cast<float>(next.right - button_width * 1.9);
     next.top = static_cast<float>(next.bottom + button_height * 1.3);
 
-    button_type &previous = the_interface.button[27];
+    button_type &previous = the_interface.button[PREVIOUS_PAGE_BUTTON];
     previous.right = next.left - 10;
     previous.left = static_cast<float>(previous.right - button_width * 1.9);
     previous.bottom = panel.bottom + 20;
     previous.top = static_cast<float>(previous.bottom + button_height * 1.3);
 }
 
-// The file panel: save slots (3-6) down the left, load slots (19-22) down the right, twelve
-// presets (7-18) in three columns of four, cancel (23) and confirm (24) along the bottom.
+// The file panel: save slots down the left, load slots down the right, twelve presets in
+// three columns of four, cancel and confirm along the bottom.
 static void initialize_file_screen(float button_width, float button_height) {
     file_screen_type &panel = the_interface.file_screen;
     const float width = the_interface.width;
@@ -76,15 +76,15 @@ static void initialize_file_screen(float button_width, float button_height) {
     panel.right = static_cast<float>(width * 0.95);
     panel.top = static_cast<float>(height * 0.85);
 
-    for (int n = 0; n < 4; ++n) {
-        button_type &save = the_interface.button[3 + n];
+    for (int n = 0; n < NUM_FILE_SLOTS; ++n) {
+        button_type &save = the_interface.button[FIRST_SAVE_SLOT + n];
         save.left = panel.left + xs;
         save.top = static_cast<float>(panel.top - 3.0 * ys - 3.0 * ys * n);
         save.right = static_cast<float>(save.left + 2.0 * xs);
         save.bottom = static_cast<float>(save.top - 2.0 * ys);
     }
-    for (int n = 0; n < 4; ++n) {
-        button_type &load = the_interface.button[19 + n];
+    for (int n = 0; n < NUM_FILE_SLOTS; ++n) {
+        button_type &load = the_interface.button[FIRST_LOAD_SLOT + n];
         load.left = static_cast<float>(panel.left + 14.0 * xs);
         load.top = static_cast<float>(panel.top - 3.0 * ys - 3.0 * ys * n);
         load.right = static_cast<float>(load.left + 2.0 * xs);
@@ -94,7 +94,7 @@ static void initialize_file_screen(float button_width, float button_height) {
     static const double column_offset[3] = {0.05, 0.32, 0.59};
     for (int c = 0; c < 3; ++c) {
         for (int n = 0; n < 4; ++n) {
-            button_type &preset = the_interface.button[7 + 4 * c + n];
+            button_type &preset = the_interface.button[FIRST_PRESET + 4 * c + n];
             preset.left = static_cast<float>(panel.left + column_offset[c] * width);
             preset.right = static_cast<float>(preset.left + 8.0 * xs);
             preset.top = static_cast<float>(panel.top - 19.0 * ys - 2.4 * ys * n);
@@ -102,13 +102,13 @@ static void initialize_file_screen(float button_width, float button_height) {
         }
     }
 
-    button_type &cancel = the_interface.button[23];
+    button_type &cancel = the_interface.button[FILE_CANCEL_BUTTON];
     cancel.left = panel.left + 10;
     cancel.bottom = panel.bottom + 10;
     cancel.right = static_cast<float>(cancel.left + button_width * 1.5);
     cancel.top = static_cast<float>(cancel.bottom + button_height * 1.5);
 
-    button_type &confirm = the_interface.button[24];
+    button_type &confirm = the_interface.button[FILE_CONFIRM_BUTTON];
     confirm.right = panel.right - 10;
     confirm.bottom = panel.bottom + 10;
     confirm.left = static_cast<float>(confirm.right - button_width * 1.5);
@@ -139,7 +139,7 @@ void initialize_interface(void) {
 
     const float button_width = static_cast<float>(the_interface.width * 0.16);
     const float button_height = static_cast<float>(button_width * 0.3);
-    for (int b = 1; b <= 31; ++b) {
+    for (int b = FILE_BUTTON; b <= GOOD_BUTTON; ++b) {
         the_interface.button[b].width = button_width;
         the_interface.button[b].height = button_height;
     }
@@ -177,9 +177,11 @@ void compute_button_states(int x, int y, int mouse_status) {
 int compute_interface(int x, int y) {
     const float world_x = static_cast<float>(x);
     const float world_y = world_y_of_pointer(y);
-    static constexpr int help_buttons[] = {26, 27, 28};
-    static constexpr int main_buttons[] = {25, 2, 29, 30, 31};
-    int selection = 0;
+    static constexpr int help_buttons[] = {HELP_CANCEL_BUTTON, PREVIOUS_PAGE_BUTTON,
+                                           NEXT_PAGE_BUTTON};
+    static constexpr int main_buttons[] = {INFO_BUTTON, ZAP_BUTTON, BAD_BUTTON, MEDIUM_BUTTON,
+                                           GOOD_BUTTON};
+    int selection = NO_SELECTION;
 
     if (the_interface.help_screen.on_off_switch) {
         for (int b : help_buttons) {
@@ -192,16 +194,16 @@ int compute_interface(int x, int y) {
 
     if (the_interface.file_screen.on_off_switch) {
         file_screen_type &file_screen = the_interface.file_screen;
-        for (int b = 3; b <= 24; ++b) {
+        for (int b = FIRST_SAVE_SLOT; b <= FILE_CONFIRM_BUTTON; ++b) {
             if (!cursor_over_button(world_x, world_y, b)) continue;
             file_screen.load_error = 0;
-            if (b >= 3 && b <= 6) {
+            if (b >= FIRST_SAVE_SLOT && b < FIRST_SAVE_SLOT + NUM_FILE_SLOTS) {
                 file_screen.file_action = 1;
-                file_screen.file_number = b - 2;
+                file_screen.file_number = b - FIRST_SAVE_SLOT + 1;
             }
-            if (b >= 19 && b <= 22) {
+            if (b >= FIRST_LOAD_SLOT && b < FIRST_LOAD_SLOT + NUM_FILE_SLOTS) {
                 file_screen.file_action = 2;
-                file_screen.file_number = b - 18;
+                file_screen.file_number = b - FIRST_LOAD_SLOT + 1;
             }
             selection = b;
             break;

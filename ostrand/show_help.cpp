@@ -145,14 +145,14 @@ void show_help_text(interface_type *the_interface) {
     const help_page_type *page = get_help_page(help_screen.page);
     if (page != nullptr) show_page_text(*page, x, y, s, title_x);
 
-    show_button(the_interface, 26, "CANCEL");
+    show_button(the_interface, HELP_CANCEL_BUTTON, "CANCEL");
     if (help_screen.page != NUM_HELP_PAGES) {
-        show_button(the_interface, 28, "NEXT PAGE");
-        show_right_arrow(the_interface->button[28]);
+        show_button(the_interface, NEXT_PAGE_BUTTON, "NEXT PAGE");
+        show_right_arrow(the_interface->button[NEXT_PAGE_BUTTON]);
     }
     if (help_screen.page != 1) {
-        show_button(the_interface, 27, "PREV PAGE");
-        show_left_arrow(the_interface->button[27]);
+        show_button(the_interface, PREVIOUS_PAGE_BUTTON, "PREV PAGE");
+        show_left_arrow(the_interface->button[PREVIOUS_PAGE_BUTTON]);
     }
     linewidth(1.0);
 }

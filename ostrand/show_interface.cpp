@@ -14,19 +14,14 @@ static_assert(sizeof title_credit_line_1 == 31 && sizeof title_credit_line_2 == 
               "each credit line is 30 characters");
 
 // The file names beside the save and load slots, file 1 to 4.
-static const char *const slot_file_names[4] = {"CA1.CEL", "CA2.CEL", "CA3.CEL", "CA4.CEL"};
+static const char *const slot_file_names[NUM_FILE_SLOTS] = {"CA1.CEL", "CA2.CEL", "CA3.CEL",
+                                                            "CA4.CEL"};
 
-// The captions of the preset buttons 7 to 18.
-static const char *const preset_captions[12] = {
+// The captions of the preset buttons, in order.
+static const char *const preset_captions[NUM_PRESETS] = {
     "CONWAY",   "BRAIN",    "BRAINBITS", "BLOBS",    "Q_LIFE",  "SPACESHIP",
     "SPARKLES", "Q_LIFE_2", "Q_BRAIN",   "TERMITES", "PUFFERS", "FLUTTERS",
 };
-
-constexpr int FIRST_SAVE_SLOT = 3;
-constexpr int FIRST_PRESET = 7;
-constexpr int FIRST_LOAD_SLOT = 19;
-constexpr int FILE_CANCEL_BUTTON = 23;
-constexpr int FILE_CONFIRM_BUTTON = 24;
 
 // Moves to the first point and draws on through the other two.
 static void polyline(double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -38,21 +33,21 @@ static void polyline(double x1, double y1, double x2, double y2, double x3, doub
 // The caption of button b, or nullptr for a button without one.
 static const char *button_caption(const interface_type *the_interface, int b) {
     switch (b) {
-        case 1:
+        case FILE_BUTTON:
             return "FILE";
-        case 2:
+        case ZAP_BUTTON:
             return "ZAP";
         case FILE_CANCEL_BUTTON:
             return "CANCEL";
         case FILE_CONFIRM_BUTTON:
             return the_interface->file_screen.load_error ? "?" : "OK";
-        case 25:
+        case INFO_BUTTON:
             return "INFO";
-        case 29:
+        case BAD_BUTTON:
             return "BAD";
-        case 30:
+        case MEDIUM_BUTTON:
             return "MEDIUM";
-        case 31:
+        case GOOD_BUTTON:
             return "GOOD";
         default:
             return nullptr;
@@ -141,7 +136,7 @@ static void show_slot_check_mark(const button_type &slot) {
 
 // Draws the four sunken slot boxes from button first_slot on, each with its file name.
 static void show_file_slots(const interface_type *the_interface, int first_slot) {
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < NUM_FILE_SLOTS; ++n) {
         const button_type &slot = the_interface->button[first_slot + n];
         linewidth(3.0);
         color(20);
@@ -172,7 +167,7 @@ static void display_file_screen(interface_type *the_interface) {
     cmov2(button[FIRST_LOAD_SLOT].left, button[FIRST_LOAD_SLOT].top + 10);
     charstr("LOAD CA FILE...");
 
-    for (int n = 0; n < 12; ++n) {
+    for (int n = 0; n < NUM_PRESETS; ++n) {
         const button_type &preset = button[FIRST_PRESET + n];
         linewidth(3.0);
         color(18);
@@ -187,7 +182,8 @@ static void display_file_screen(interface_type *the_interface) {
 
     // The file number is 1 to 4 whenever an action is pending; the range test keeps any
     // other value from reaching past the slots.
-    const bool file_chosen = file_screen.file_number >= 1 && file_screen.file_number <= 4;
+    const bool file_chosen =
+        file_screen.file_number >= 1 && file_screen.file_number <= NUM_FILE_SLOTS;
 
     show_file_slots(the_interface, FIRST_SAVE_SLOT);
     if (file_screen.file_action == 1 && file_chosen)

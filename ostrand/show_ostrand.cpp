@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "Q_graphics_library.h"
+#include "mandie_sample.h"
+#include "mandie_shade.h"
 #include "show_ostrand_simd.h"
 
 int thingy = 30;
@@ -46,19 +48,15 @@ void initialize_display_mandie(mandie_type *mandie) {
     }
 }
 
-// With every coefficient 0 this is z -> z * z + c on zy + i zx with c = y + i x. zx is
-// rounded to float as each value is formed; zy, z and every intermediate stay double.
+// The squared magnitude that the iteration reaches at (x, y), counting its passes in timer.
 float mandlebrot_value(mandie_type *mandie, float x, float y) {
     float zx = mandie->quarn;
     double zy = mandie->lumbra;
     double z = 0.0;
 
     while (z < 4.0 && timer < mandie->num_iterations) {
-        const float new_zx =
-            static_cast<float>((mandie->dorvel + 2.0) * zx * (zy + mandie->pelko) + x);
-        const double new_zy = (static_cast<double>(mandie->wendix) - zx) *
-                                  (static_cast<double>(zx) - mandie->tobrel) +
-                              zy * (zy + mandie->sarnet) + y;
+        const float new_zx = mandie_next_zx(*mandie, zx, zy, x);
+        const double new_zy = mandie_next_zy(*mandie, zx, zy, y);
         timer += 1;
         z = static_cast<double>(new_zx) * new_zx + new_zy * new_zy;
         zx = new_zx;
@@ -67,16 +65,19 @@ float mandlebrot_value(mandie_type *mandie, float x, float y) {
     return static_cast<float>(z);
 }
 
+// This frame's geometry: the view as the fractal holds it now, with the constants of start-up.
+static mandie_geometry_type frame_geometry(const mandie_type *mandie) {
+    return {mandie->magnification, half_magnification, recip_x_resolution, recip_y_resolution,
+            mandie->translation};
+}
+
 // The plain frame: one cell at a time through mandlebrot_value.
 static void display_mandie_one_cell_at_a_time(mandie_type *mandie) {
+    const mandie_geometry_type geometry = frame_geometry(mandie);
     for (int i = 0; i < mandie->x_resolution; ++i) {
-        const float i_fraction = i * recip_x_resolution;
-        const float x =
-            i_fraction * mandie->magnification - half_magnification + mandie->translation.x;
+        const float x = mandie_plane_x(geometry, i);
         for (int j = 0; j < mandie->y_resolution; ++j) {
-            const float j_fraction = static_cast<float>(1.0 - j * recip_y_resolution);
-            const float y =
-                j_fraction * mandie->magnification - half_magnification + mandie->translation.y;
+            const float y = mandie_plane_y(geometry, j);
 
             timer = 0;
             const float z = mandlebrot_value(mandie, x, y);
@@ -99,10 +100,12 @@ void display_mandie(mandie_type *mandie) {
         display_mandie_one_cell_at_a_time(mandie);
         return;
     }
+    const mandie_geometry_type geometry = frame_geometry(mandie);
+    prepare_mandie_rows(mandie, &geometry);
     for (int first_column = 0; first_column < mandie->x_resolution;
          first_column += MandieColumnsAtOnce) {
         const int columns = std::min(MandieColumnsAtOnce, mandie->x_resolution - first_column);
-        compute_mandie_columns_colors(mandie, first_column, columns, columns_colors);
+        compute_mandie_columns_colors(mandie, &geometry, first_column, columns, columns_colors);
         for (int c = 0; c < columns; ++c) {
             const int i = first_column + c;
             const std::uint16_t *column_colors = columns_colors[c];

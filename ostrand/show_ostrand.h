@@ -2,20 +2,10 @@
 // three colour ramps, repainted only where the colour index moved by more than thingy.
 #pragma once
 
-#include <cmath>
-
-#include "ostrand.h"
+#include "ostrand_types.h"
 
 // Redraw threshold in colour-index steps.
 extern int thingy;
-
-// The colour index of a cell whose iteration reached squared magnitude z: 0 (black) for a
-// point that escaped, otherwise 128 (white end) to 254 by the fourth root of z / 4. The test
-// compares z with the double 4.0; the shade is formed in double from the float z.
-inline int mandie_pixel_color(float z) {
-    if (z < 4.0) return 128 + static_cast<int>(127 * std::sqrt(std::sqrt(z * 0.25)));
-    return 0;
-}
 
 // Builds the palette and the rendering constants; zeroes the painted-index grid.
 void initialize_display_mandie(mandie_type *mandie);

@@ -12,16 +12,16 @@
 // frame for the rows and once per column for the column, and each cell pays only for what is
 // its own. In the usual picture about half the cells are done after the first pass, and
 // half of the rest after the second. And the shade of a cell comes from a table of the
-// floats where it steps up, not from two square roots.
+// floats where it steps up (mandie_shade), not from two square roots.
 #include "show_ostrand_simd.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "show_ostrand.h"
+#include "mandie_sample.h"
+#include "mandie_shade.h"
 
 #ifndef OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
 #define OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS
@@ -29,21 +29,9 @@
 // Room for the tallest column, rounded up to whole vectors of the widest kind.
 constexpr int row_term_capacity = MaxMandieResolution + 64;
 
-// What the row terms were computed from: a change in any of it, or in the instruction set,
-// computes them again. Compared byte for byte, so a coefficient that is not a number does
-// not force a recomputation at every column.
-struct row_key_type {
-    float lumbra, quarn, tobrel, wendix, pelko, sarnet;
-    float magnification, translation_y;
-    int y_resolution;
-    std::int64_t target;
-};
-
-// Per row, the first pass's share of each cell: the plane y, the square of the first zy,
-// the first zy plus pelko and the first zy times itself plus sarnet.
+// Per row, this frame's first pass's share of each cell: the plane y, the square of the first
+// zy, the first zy plus pelko and the first zy times itself plus sarnet.
 struct row_terms_type {
-    bool valid;
-    row_key_type key;
     alignas(64) double y[row_term_capacity];
     alignas(64) double zy1_squared[row_term_capacity];
     alignas(64) double zy1_plus_pelko[row_term_capacity];
@@ -55,65 +43,9 @@ struct row_terms_type {
 
 static row_terms_type row_terms;
 
-// The shade of a cell, 128 + trunc(127 * sqrt(sqrt(z * 0.25))) for a float z below 4.0, is
-// a staircase: it climbs by one at 126 thresholds, 4 * (k / 127)^4 for k = 1 to 126 once
-// rounded, and is flat between them. Non-negative floats sort like their bit patterns, so the
-// top bits of the pattern (the exponent and six mantissa bits) pick a bucket spanning at most
-// 1/64 of its own values, while two thresholds lie more than 3% apart (the closest pair is
-// the top one, (126 / 125)^4). So a bucket holds at most one threshold, and its shade is the
-// shade at its start, plus one from the threshold on: two square roots become one table read.
-constexpr int color_bucket_shift = 17;  // the 23 mantissa bits less the 6 that pick a bucket
-constexpr std::int32_t color_offset_mask = (1 << color_bucket_shift) - 1;
-// 2^-32, far below the first threshold (about 1.5e-8): every float under it shares the first
-// bucket, shade 128.
-constexpr std::int32_t color_table_first_bits = 0x2F800000;
-// 4.0: this bucket and everything past it (infinities, not-a-number) is black, index 0.
-constexpr std::int32_t color_table_black_bits = 0x40800000;
-constexpr int color_black_bucket =
-    (color_table_black_bits - color_table_first_bits) >> color_bucket_shift;
-constexpr int color_steps = 127;
-
-// An entry holds the bucket's colour index in its upper bits and, in the bits of an offset
-// within the bucket, the last offset that lies under the bucket's threshold; a bucket without
-// one holds the last offset of all.
-struct color_table_type {
-    alignas(64) std::int32_t entries[color_black_bucket + 1];
-    float thresholds[color_steps];  // [k]: the smallest float whose index is 128 + k, k >= 1
-};
-
-static float float_from_bits(std::int32_t bits) {
-    return std::bit_cast<float>(bits);
-}
-
-// Walks the buckets once, the shade formula deciding each; a binary search finds the threshold
-// in the buckets whose last float is a shade above their first.
-static color_table_type build_color_table(void) {
-    color_table_type table{};
-    for (int bucket = 0; bucket < color_black_bucket; ++bucket) {
-        const std::int32_t first_bits = color_table_first_bits + (bucket << color_bucket_shift);
-        const std::int32_t last_bits = first_bits + color_offset_mask;
-        const int first_color = mandie_pixel_color(float_from_bits(first_bits));
-        std::int32_t last_offset_below = color_offset_mask;
-        if (mandie_pixel_color(float_from_bits(last_bits)) > first_color) {
-            std::int32_t below = first_bits, at_or_above = last_bits;
-            while (at_or_above - below > 1) {
-                const std::int32_t middle = below + (at_or_above - below) / 2;
-                if (mandie_pixel_color(float_from_bits(middle)) > first_color) {
-                    at_or_above = middle;
-                } else {
-                    below = middle;
-                }
-            }
-            last_offset_below = below - first_bits;
-            table.thresholds[first_color + 1 - 128] = float_from_bits(at_or_above);
-        }
-        table.entries[bucket] = (first_color << color_bucket_shift) | last_offset_below;
-    }
-    table.entries[color_black_bucket] = color_offset_mask;
-    return table;
-}
-
-static const color_table_type color_table = build_color_table();
+// The shade's table; its address is fixed from the start, its contents by the time of any
+// frame.
+static const std::int32_t *const shade_table = get_mandie_shade_table();
 
 #endif
 
@@ -175,25 +107,6 @@ struct group_constants {
     double least_zx1_squared;                  // the least of the columns' zx1_squared
 };
 
-// The plane y of rows first_row, first_row + 1, ... as the one-cell loop forms it:
-// j_fraction = 1.0 - j * recip_y_resolution, the product in float, the difference in double
-// rounded to float; y = j_fraction * magnification - half_magnification + translation.y in
-// float.
-static HWY_INLINE double_vector row_plane_y(double_tag d, int first_row, float recip_y_resolution,
-                                            float magnification, float half_magnification,
-                                            float translation_y) {
-    const float_tag df;
-    const int_tag di;
-    const float_vector row = hn::ConvertTo(df, hn::Iota(di, first_row));
-    const float_vector scaled_row = hn::Mul(row, hn::Set(df, recip_y_resolution));
-    const float_vector j_fraction =
-        narrow_to_float(d, hn::Sub(hn::Set(d, 1.0), hn::PromoteTo(d, scaled_row)));
-    const float_vector y = hn::Add(
-        hn::Sub(hn::Mul(j_fraction, hn::Set(df, magnification)), hn::Set(df, half_magnification)),
-        hn::Set(df, translation_y));
-    return hn::PromoteTo(d, y);
-}
-
 // The least of count values, passing over any that is not a number; infinity if all are.
 static double least_of(const double *values, int count) {
     double least = HUGE_VAL;
@@ -203,34 +116,19 @@ static double least_of(const double *values, int count) {
     return least;
 }
 
-// Fills the row terms for this mandie's coefficients and rows.
-static void compute_row_terms(const mandie_type *mandie) {
-    const double_tag d;
-    const int lanes = static_cast<int>(hn::Lanes(d));
-    const float magnification = mandie->magnification;
-    const float half_magnification = static_cast<float>(mandie->magnification * 0.5);
-    const float recip_y_resolution = static_cast<float>(1.0 / mandie->y_resolution);
-
-    // The first pass starts from zx = quarn, zy = lumbra at every cell.
-    const float zx0 = mandie->quarn;
-    const double zy0 = mandie->lumbra;
-    const double zy1_shared =
-        (static_cast<double>(mandie->wendix) - zx0) * (static_cast<double>(zx0) - mandie->tobrel) +
-        zy0 * (zy0 + mandie->sarnet);
-    const double_vector shared = hn::Set(d, zy1_shared);
-    const double_vector pelko = hn::Set(d, static_cast<double>(mandie->pelko));
-    const double_vector sarnet = hn::Set(d, static_cast<double>(mandie->sarnet));
-
-    // Whole vectors, so that the last vector of a column reads terms of real rows past the end.
+// Fills the row terms for this frame, for whole vectors of rows, so that the last vector of a
+// column reads the terms of real rows past the end.
+void rows_terms(const mandie_type *mandie, const mandie_geometry_type *geometry) {
+    const int lanes = static_cast<int>(hn::Lanes(double_tag()));
     const int padded_rows = (mandie->y_resolution + lanes - 1) / lanes * lanes;
-    for (int row = 0; row < padded_rows; row += lanes) {
-        const double_vector y = row_plane_y(d, row, recip_y_resolution, magnification,
-                                            half_magnification, mandie->translation.y);
-        const double_vector zy1 = hn::Add(shared, y);
-        hn::StoreU(y, d, row_terms.y + row);
-        hn::StoreU(hn::Mul(zy1, zy1), d, row_terms.zy1_squared + row);
-        hn::StoreU(hn::Add(zy1, pelko), d, row_terms.zy1_plus_pelko + row);
-        hn::StoreU(hn::Mul(zy1, hn::Add(zy1, sarnet)), d, row_terms.zy1_times_sum + row);
+    for (int row = 0; row < padded_rows; ++row) {
+        // The first pass starts from zx = quarn, zy = lumbra at every cell.
+        const float y = mandie_plane_y(*geometry, row);
+        const double zy1 = mandie_next_zy(*mandie, mandie->quarn, mandie->lumbra, y);
+        row_terms.y[row] = y;
+        row_terms.zy1_squared[row] = zy1 * zy1;
+        row_terms.zy1_plus_pelko[row] = zy1 + mandie->pelko;
+        row_terms.zy1_times_sum[row] = zy1 * (zy1 + mandie->sarnet);
     }
     for (int row = 0; row < padded_rows; row += lanes) {
         row_terms.vector_least_zy1_squared[row / lanes] =
@@ -292,14 +190,14 @@ static HWY_INLINE hn::Vec<int_tag_type> colors_of_floats(
     // bucket, as every other float from 4.0 up.
     const auto bits = hn::BitCast(di, hn::Abs(z));
     const auto past_first =
-        hn::Max(hn::Sub(bits, hn::Set(di, color_table_first_bits)), hn::Zero(di));
-    const auto bucket =
-        hn::Min(hn::ShiftRight<color_bucket_shift>(past_first), hn::Set(di, color_black_bucket));
-    const auto entry = hn::GatherIndex(di, color_table.entries, bucket);
-    const auto reached = hn::Gt(hn::And(past_first, hn::Set(di, color_offset_mask)),
-                                hn::And(entry, hn::Set(di, color_offset_mask)));
+        hn::Max(hn::Sub(bits, hn::Set(di, mandie_shade_first_bits)), hn::Zero(di));
+    const auto bucket = hn::Min(hn::ShiftRight<mandie_shade_bucket_shift>(past_first),
+                                hn::Set(di, mandie_shade_black_bucket));
+    const auto entry = hn::GatherIndex(di, shade_table, bucket);
+    const auto reached = hn::Gt(hn::And(past_first, hn::Set(di, mandie_shade_offset_mask)),
+                                hn::And(entry, hn::Set(di, mandie_shade_offset_mask)));
     // A true mask lane is -1: subtracting it climbs the one step.
-    return hn::Sub(hn::ShiftRight<color_bucket_shift>(entry), hn::VecFromMask(di, reached));
+    return hn::Sub(hn::ShiftRight<mandie_shade_bucket_shift>(entry), hn::VecFromMask(di, reached));
 }
 
 // A double rounds to a float below 4.0 exactly when it lies below 4 - 2^-23, the midpoint
@@ -441,27 +339,9 @@ static void color_columns(double_tag d, const group_constants &k, int num_iterat
     }
 }
 
-void columns_colors(const mandie_type *mandie, int first_column, int columns,
-                    std::uint16_t (*colors)[MaxMandieResolution]) {
+void columns_colors(const mandie_type *mandie, const mandie_geometry_type *geometry,
+                    int first_column, int columns, std::uint16_t (*colors)[MaxMandieResolution]) {
     const double_tag d;
-
-    row_key_type key;
-    std::memset(&key, 0, sizeof key);
-    key.lumbra = mandie->lumbra;
-    key.quarn = mandie->quarn;
-    key.tobrel = mandie->tobrel;
-    key.wendix = mandie->wendix;
-    key.pelko = mandie->pelko;
-    key.sarnet = mandie->sarnet;
-    key.magnification = mandie->magnification;
-    key.translation_y = mandie->translation.y;
-    key.y_resolution = mandie->y_resolution;
-    key.target = HWY_TARGET;
-    if (!row_terms.valid || std::memcmp(&key, &row_terms.key, sizeof key) != 0) {
-        compute_row_terms(mandie);
-        row_terms.key = key;
-        row_terms.valid = true;
-    }
 
     group_constants k;
     k.dorvel_plus_two = mandie->dorvel + 2.0;
@@ -471,21 +351,14 @@ void columns_colors(const mandie_type *mandie, int first_column, int columns,
     k.sarnet = mandie->sarnet;
 
     const int rows = mandie->y_resolution;
-    const float half_magnification = static_cast<float>(mandie->magnification * 0.5);
-    const float recip_x_resolution = static_cast<float>(1.0 / mandie->x_resolution);
     bool some_x_is_negative_zero = false;
     for (int v = 0; v < columns_per_group; ++v) {
         const int i = first_column + (v < columns ? v : columns - 1);
-        // The column's sample x, formed as the one-cell loop forms it.
-        const float i_fraction = i * recip_x_resolution;
-        const float x =
-            i_fraction * mandie->magnification - half_magnification + mandie->translation.x;
+        const float x = mandie_plane_x(*geometry, i);
         some_x_is_negative_zero = some_x_is_negative_zero || (x == 0.0f && std::signbit(x));
         k.x[v] = x;
-        // The first pass: zx = (dorvel + 2.0) * quarn * (lumbra + pelko) + x, rounded to float.
-        const float zx0 = mandie->quarn;
-        const double zy0 = mandie->lumbra;
-        const float zx1 = static_cast<float>(k.dorvel_plus_two * zx0 * (zy0 + mandie->pelko) + x);
+        // The first pass, from zx = quarn, zy = lumbra.
+        const float zx1 = mandie_next_zx(*mandie, mandie->quarn, mandie->lumbra, x);
         k.zx1_squared[v] = static_cast<double>(zx1) * zx1;
         k.zx1_scaled[v] = k.dorvel_plus_two * zx1;
         k.zx1_cross_term[v] = (k.wendix - zx1) * (static_cast<double>(zx1) - k.tobrel);
@@ -590,54 +463,41 @@ HWY_AFTER_NAMESPACE();
 // Dispatching unqualified, from inside the kernel's namespace, names the right function
 // whether several instruction sets are compiled in (chosen at run time) or only one.
 namespace ostrand_simd {
+HWY_EXPORT(rows_terms);
 HWY_EXPORT(columns_colors);
 HWY_EXPORT(rows_to_repaint);
-HWY_EXPORT(target_name);
 HWY_EXPORT(colors_of_magnitudes);
+HWY_EXPORT(target_name);
 
-static void dispatch_colors_of_magnitudes(const double *magnitudes, int count,
-                                          std::uint16_t *colors) {
-    HWY_DYNAMIC_DISPATCH(colors_of_magnitudes)(magnitudes, count, colors);
+static void dispatch_rows_terms(const mandie_type *mandie, const mandie_geometry_type *geometry) {
+    HWY_DYNAMIC_DISPATCH(rows_terms)(mandie, geometry);
+}
+static void dispatch_columns_colors(const mandie_type *mandie, const mandie_geometry_type *geometry,
+                                    int first_column, int columns,
+                                    std::uint16_t (*colors)[MaxMandieResolution]) {
+    HWY_DYNAMIC_DISPATCH(columns_colors)(mandie, geometry, first_column, columns, colors);
 }
 static int dispatch_rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted,
                                     int count, int threshold, std::uint16_t *rows) {
     return HWY_DYNAMIC_DISPATCH(rows_to_repaint)(colors, painted, count, threshold, rows);
 }
-static void dispatch_columns_colors(const mandie_type *mandie, int first_column, int columns,
-                                    std::uint16_t (*colors)[MaxMandieResolution]) {
-    HWY_DYNAMIC_DISPATCH(columns_colors)(mandie, first_column, columns, colors);
+static void dispatch_colors_of_magnitudes(const double *magnitudes, int count,
+                                          std::uint16_t *colors) {
+    HWY_DYNAMIC_DISPATCH(colors_of_magnitudes)(magnitudes, count, colors);
 }
 static const char *dispatch_target_name(void) {
     return HWY_DYNAMIC_DISPATCH(target_name)();
 }
 }  // namespace ostrand_simd
 
-void compute_mandie_colors_of_magnitudes(const double *magnitudes, int count,
-                                         std::uint16_t *colors) {
-    ostrand_simd::dispatch_colors_of_magnitudes(magnitudes, count, colors);
+void prepare_mandie_rows(const mandie_type *mandie, const mandie_geometry_type *geometry) {
+    ostrand_simd::dispatch_rows_terms(mandie, geometry);
 }
 
-int lookup_mandie_pixel_color(float z) {
-    const std::int32_t bits = std::bit_cast<std::int32_t>(std::fabs(z));
-    const std::int32_t past_first = std::max(bits - color_table_first_bits, 0);
-    const std::int32_t entry =
-        color_table.entries[std::min(past_first >> color_bucket_shift, color_black_bucket)];
-    const bool reached = (past_first & color_offset_mask) > (entry & color_offset_mask);
-    return (entry >> color_bucket_shift) + (reached ? 1 : 0);
-}
-
-float get_mandie_color_threshold(int step) {
-    return step >= 1 && step < color_steps ? color_table.thresholds[step] : 0.0f;
-}
-
-float get_mandie_color_bucket_start(int bucket) {
-    return bucket >= 0 && bucket <= color_black_bucket
-               ? float_from_bits(color_table_first_bits + (bucket << color_bucket_shift))
-               : 0.0f;
-}
-
-int get_mandie_color_bucket_count(void) {
-    return color_black_bucket + 1;
+void compute_mandie_columns_colors(const mandie_type *mandie, const mandie_geometry_type *geometry,
+                                   int first_column, int columns,
+                                   std::uint16_t (*colors)[MaxMandieResolution]) {
+    ostrand_simd::dispatch_columns_colors(mandie, geometry, first_column, columns, colors);
 }
 
 int find_mandie_rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted,
@@ -645,9 +505,9 @@ int find_mandie_rows_to_repaint(const std::uint16_t *colors, const std::uint16_t
     return ostrand_simd::dispatch_rows_to_repaint(colors, painted, count, threshold, rows);
 }
 
-void compute_mandie_columns_colors(const mandie_type *mandie, int first_column, int columns,
-                                   std::uint16_t (*colors)[MaxMandieResolution]) {
-    ostrand_simd::dispatch_columns_colors(mandie, first_column, columns, colors);
+void compute_mandie_colors_of_magnitudes(const double *magnitudes, int count,
+                                         std::uint16_t *colors) {
+    ostrand_simd::dispatch_colors_of_magnitudes(magnitudes, count, colors);
 }
 
 const char *get_mandie_simd_target_name(void) {

@@ -5,15 +5,22 @@
 
 #include <cstdint>
 
-#include "ostrand.h"
+#include "mandie_sample.h"
+#include "ostrand_types.h"
 
 // How many neighbouring columns one call evaluates together.
 constexpr int MandieColumnsAtOnce = 4;
 
+// Works out each row's share of this frame's first passes, from the frame's coefficients and
+// geometry. Runs once per frame, before the frame's columns.
+void prepare_mandie_rows(const mandie_type *mandie, const mandie_geometry_type *geometry);
+
 // Colour index of every cell of columns first_column to first_column + columns - 1 (columns
 // from 1 to MandieColumnsAtOnce; rows 0 to y_resolution - 1, top to bottom) into colors[0] to
-// colors[columns - 1]: 0 where the orbit escapes, 128 to 254 where it does not.
-void compute_mandie_columns_colors(const mandie_type *mandie, int first_column, int columns,
+// colors[columns - 1]: 0 where the orbit escapes, 128 to 254 where it does not. The rows come
+// from the last prepare_mandie_rows, which had the same coefficients and geometry.
+void compute_mandie_columns_colors(const mandie_type *mandie, const mandie_geometry_type *geometry,
+                                   int first_column, int columns,
                                    std::uint16_t (*colors)[MaxMandieResolution]);
 
 // The rows among 0 to count - 1 whose colour index in colors lies more than threshold away
@@ -21,16 +28,6 @@ void compute_mandie_columns_colors(const mandie_type *mandie, int first_column, 
 int find_mandie_rows_to_repaint(const std::uint16_t *colors, const std::uint16_t *painted,
                                 int count, int threshold, std::uint16_t *rows);
 
-// The colour index of a cell whose iteration ended at squared magnitude z, as
-// mandie_pixel_color gives it, read from the table the vector lanes use. z is a sum of
-// squares: never negative.
-int lookup_mandie_pixel_color(float z);
-// The smallest float z whose colour index is 128 + step, for step 1 to 126; 0.0 otherwise.
-float get_mandie_color_threshold(int step);
-// The colour table's buckets: how many, and the least float that each one holds (the first
-// also holds every float below it, the last every float above).
-int get_mandie_color_bucket_count(void);
-float get_mandie_color_bucket_start(int bucket);
 // The colour index of each squared magnitude, as the vector lanes find it from the iteration's
 // double result.
 void compute_mandie_colors_of_magnitudes(const double *magnitudes, int count,

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "png_image.h"
+#ifdef OSTRAND_TEST_GIF
+#include "gif_reader.h"
+#endif
 
 extern char **environ;
 
@@ -32,6 +35,15 @@ std::string read_file(const fs::path &path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Every file and folder under root, as sorted paths relative to it.
+std::vector<std::string> list_tree(const fs::path &root) {
+    std::vector<std::string> entries;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root))
+        entries.push_back(entry.path().lexically_relative(root).string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 std::vector<std::string> split_lines(const std::string &text) {
@@ -55,10 +67,12 @@ class CaptureTool : public ::testing::Test {
         fs::remove_all(work, ignored);
     }
 
-    // Runs the tool with args in the work directory; stdout and stderr are kept apart.
-    tool_result run(const std::vector<std::string> &args) {
+    // Runs the tool (or another build of it) with args in the work directory; stdout and
+    // stderr are kept apart.
+    tool_result run(const std::vector<std::string> &args,
+                    const char *program = OSTRAND_CAPTURE_PATH) {
         const fs::path out_path = work / ".stdout", err_path = work / ".stderr";
-        std::vector<std::string> words{OSTRAND_CAPTURE_PATH};
+        std::vector<std::string> words{program};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char *> argv;
         for (std::string &word : words) argv.push_back(word.data());
@@ -153,6 +167,21 @@ INSTANTIATE_TEST_SUITE_P(
         bad_arguments_case{"SizeWithoutValue", {"--frames", "2", "--size"}, "--size"},
         bad_arguments_case{"DirWithoutValue", {"--dir", "--frames", "2"}, "--dir"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+#ifdef OSTRAND_TEST_GIF
+INSTANTIATE_TEST_SUITE_P(
+    GifFlags, CaptureBadArguments,
+    ::testing::Values(
+        bad_arguments_case{
+            "GifDelayOne", {"--gif", "a.gif", "--gif-delay", "1"}, "--gif-delay '1'"},
+        bad_arguments_case{
+            "GifDelayPastSixteenBits", {"--gif", "a.gif", "--gif-delay", "65536"}, "'65536'"},
+        bad_arguments_case{
+            "GifDelayWithUnit", {"--gif", "a.gif", "--gif-delay", "4cs"}, "--gif-delay '4cs'"},
+        bad_arguments_case{"GifDelayWithoutGif", {"--gif-delay", "4"}, "--gif-delay"},
+        bad_arguments_case{"GifWithoutName", {"--gif", ""}, "--gif ''"}),
+    [](const auto &info) { return std::string(info.param.name); });
+#endif
 
 TEST_F(CaptureTool, HelpGoesToStdoutAndSucceeds) {
     const tool_result result = run({"--frames", "0", "--help"});
@@ -251,6 +280,58 @@ TEST_F(CaptureTool, ScalarAndVectorisedEvaluationDrawTheSameRun) {
     EXPECT_EQ(capture("scalar"), vectorised);
 }
 
+#ifdef OSTRAND_TEST_GIF
+// The animation holds exactly the pictures --dir writes in the same run, in their order, in
+// the same colours, each for the delay asked, looping for ever. The press opens the help
+// screen, so the last frames are one colour and the first many.
+TEST_F(CaptureTool, GifHoldsExactlyTheFramesOfTheRun) {
+    const tool_result result =
+        run({"--size", "120x90", "--frames", "15", "--clock", "4321", "--every", "4", "--press",
+             "10,5@9", "--dir", "d", "--gif", "a.gif", "--gif-delay", "7"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> frame_names{"frame-000000.png", "frame-000004.png",
+                                               "frame-000008.png", "frame-000012.png"};
+    std::vector<std::string> expected_files{"a.gif", "d"};
+    for (const std::string &name : frame_names) expected_files.push_back("d/" + name);
+    EXPECT_EQ(list_tree(work), expected_files) << "no temporary file may be left";
+
+    gif_animation_read_type gif;
+    std::string error;
+    ASSERT_TRUE(read_gif_animation((work / "a.gif").c_str(), &gif, &error)) << error;
+    EXPECT_EQ(gif.width, 120);
+    EXPECT_EQ(gif.height, 90);
+    EXPECT_EQ(gif.loop_count, 0);
+    EXPECT_EQ(gif.delays, std::vector<int>(frame_names.size(), 7));
+    ASSERT_EQ(gif.frames.size(), frame_names.size());
+    for (std::size_t i = 0; i < frame_names.size(); ++i)
+        EXPECT_TRUE(gif.frames[i].rgb == read_png(work / "d" / frame_names[i]).rgb)
+            << frame_names[i];
+
+    // Without --gif-delay: 4 hundredths; without --frames, the one frame.
+    ASSERT_EQ(run({"--size", "8x8", "--gif", "b.gif"}).exit_code, 0);
+    gif_animation_read_type single;
+    ASSERT_TRUE(read_gif_animation((work / "b.gif").c_str(), &single, &error)) << error;
+    EXPECT_EQ(single.delays, std::vector<int>{4});
+}
+
+// Where a build has no giflib, --gif and --gif-delay are refused before anything is written,
+// and everything else still works.
+TEST_F(CaptureTool, BuildWithoutGiflibRefusesGifAndCapturesTheRest) {
+    for (const std::string flag : {"--gif", "--gif-delay"}) {
+        const tool_result refused =
+            run({"--size", "8x8", flag, "4", "--png", "p.png"}, OSTRAND_CAPTURE_WITHOUT_GIF_PATH);
+        EXPECT_EQ(refused.exit_code, 2);
+        EXPECT_EQ(refused.err, "ostrand-capture: " + flag + " is not available in this build\n");
+        EXPECT_TRUE(fs::is_empty(work));
+    }
+    const tool_result captured =
+        run({"--size", "8x8", "--png", "p.png"}, OSTRAND_CAPTURE_WITHOUT_GIF_PATH);
+    EXPECT_EQ(captured.exit_code, 0) << captured.err;
+    EXPECT_EQ(read_png(work / "p.png").width, 8);
+}
+#endif
+
 TEST_F(CaptureTool, PressOnTheInfoSpotOpensTheHelpPanelInBlack) {
     // The help panel spans client pixels 45..855 across and 90..855 down in a 900 x 900
     // window; in the running palette everything the overlay draws is black.
@@ -294,6 +375,8 @@ struct unwritable_case {
     const char *name;
     std::vector<std::string> args;
     std::string named;
+    std::vector<std::string> folders_before{};          // made in the work folder first
+    std::vector<std::string> left_after{"plain-file"};  // all the work folder then holds
 };
 void PrintTo(const unwritable_case &c, std::ostream *os) {
     *os << c.name;
@@ -302,13 +385,17 @@ void PrintTo(const unwritable_case &c, std::ostream *os) {
 class CaptureUnwritableOutput : public CaptureTool,
                                 public ::testing::WithParamInterface<unwritable_case> {};
 
-TEST_P(CaptureUnwritableOutput, ExitOneWithOneLine) {
+TEST_P(CaptureUnwritableOutput, ExitOneWithOneLineAndNothingHalfWritten) {
     std::ofstream(work / "plain-file") << "x";
+    for (const std::string &folder : GetParam().folders_before)
+        fs::create_directories(work / folder);
     const tool_result result = run(GetParam().args);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
+    EXPECT_EQ(list_tree(work), GetParam().left_after);
+    EXPECT_EQ(read_file(work / "plain-file"), "x");
     // A device is never removed, even after a failed write to it.
     EXPECT_TRUE(fs::exists("/dev/full"));
 }
@@ -324,5 +411,26 @@ INSTANTIATE_TEST_SUITE_P(
         unwritable_case{
             "StateOnFullDevice", {"--size", "8x8", "--state", "/dev/full"}, "/dev/full"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+#ifdef OSTRAND_TEST_GIF
+INSTANTIATE_TEST_SUITE_P(
+    GifOutputs, CaptureUnwritableOutput,
+    ::testing::Values(
+        unwritable_case{
+            "GifInMissingFolder", {"--size", "8x8", "--gif", "missing/a.gif"}, "missing/a.gif"},
+        unwritable_case{"GifIsAFolder", {"--size", "8x8", "--gif", "."}, "'.'"},
+        unwritable_case{"GifOnFullDevice",
+                        {"--size", "8x8", "--frames", "3", "--gif", "/dev/full"},
+                        "/dev/full"},
+        // The run stops at a frame it cannot write: the animation begun over plain-file is
+        // dropped, and plain-file keeps what it held.
+        unwritable_case{
+            "GifOfARunThatFails",
+            {"--size", "8x8", "--frames", "4", "--dir", "d", "--gif", "plain-file"},
+            "frame-000002.png",
+            {"d/frame-000002.png"},
+            {"d", "d/frame-000000.png", "d/frame-000001.png", "d/frame-000002.png", "plain-file"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace

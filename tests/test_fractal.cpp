@@ -14,6 +14,7 @@
 #include "assertion_message.h"
 #include "control.h"
 #include "graphics.h"
+#include "mandie_shade.h"
 #include "ostrand.h"
 #include "show_ostrand.h"
 

@@ -15,6 +15,7 @@
 
 #include "Q_graphics_library.h"
 #include "Q_window.h"
+#include "mandie_shade.h"
 #include "ostrand.h"
 #include "show_ostrand.h"
 #include "show_ostrand_simd.h"
@@ -270,6 +271,41 @@ TEST_F(VectorisedFrame, ChangingAnyOneFieldGivesTheNewFrame) {
         display_mandie(&vectorised_record);
         std::string first;
         EXPECT_EQ(count_differences(size, &first), 0) << change.field << ", first at " << first;
+    }
+}
+
+// A view moved after start-up, without initialize_display_mandie, keeps the start-up constants
+// (half the magnification, the reciprocals) and takes the new magnification and translation:
+// both frames sample it alike, at odd sizes, on every instruction set.
+TEST_F(VectorisedFrame, ViewMovedAfterStartUpIsSampledAlike) {
+    thingy = -1;
+    const struct {
+        float magnification;
+        vector_2D_type translation;
+    } views[] = {{3.0f, {0.5f, 0.25f}}, {-0.75f, {-1.3f, 0.1f}}, {0.02f, {0.3f, -0.75f}}};
+    const frame_size sizes[] = {{7, 3}, {2, 17}, {64, 48}, {93, 61}};
+    const auto move_view = [](mandie_type *record, float magnification, vector_2D_type at) {
+        record->magnification = magnification;
+        record->translation = at;
+    };
+    for (const frame_size size : sizes) {
+        for (const auto &view : views) {
+            set_up_record(&scalar_record, coefficient_sets[1], size);
+            move_view(&scalar_record, view.magnification, view.translation);
+            set_mandie_evaluation(MANDIE_SCALAR_EVALUATION);
+            display_mandie(&scalar_record);
+            set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
+            for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+                hwy::SetSupportedTargetsForTest(target);
+                set_up_record(&vectorised_record, coefficient_sets[1], size);
+                move_view(&vectorised_record, view.magnification, view.translation);
+                display_mandie(&vectorised_record);
+                std::string first;
+                EXPECT_EQ(count_differences(size, &first), 0)
+                    << size.width << "x" << size.height << ", magnification " << view.magnification
+                    << " on " << hwy::TargetName(target) << ", first at " << first;
+            }
+        }
     }
 }
 

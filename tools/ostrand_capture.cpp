@@ -1,6 +1,6 @@
 // ostrand_capture.cpp -- ostrand-capture: runs the program's own start-up, loop and router on
-// an offscreen window, with no display, and writes its frames as PNG pictures and the
-// fractal's coefficients as CSV rows.
+// an offscreen window, with no display, and writes its frames as PNG pictures or an animated
+// GIF and the fractal's coefficients as CSV rows.
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -19,9 +19,18 @@
 #include "Q_platform.h"
 #include "Q_window.h"
 #include "control.h"
+#include "gif_animation.h"
 #include "ostrand.h"
 #include "png_image.h"
 #include "show_ostrand.h"
+
+#ifdef OSTRAND_WITH_GIF
+constexpr bool gif_available = true;
+#else
+// Built without giflib, and so without gif_animation.cpp: --gif is refused, and the calls
+// into the animation, all behind "if constexpr", are never made.
+constexpr bool gif_available = false;
+#endif
 
 // The fractal's grid holds at most this many cells a side.
 constexpr int max_client_extent = MaxMandieResolution;
@@ -31,11 +40,14 @@ constexpr long max_frames = 1'000'000;
 constexpr long max_pointer_coordinate = 65535;
 // Runs this long show a progress bar, where stderr is a terminal.
 constexpr long progress_bar_min_frames = 200;
+// An animation's frame delay, in hundredths of a second, when --gif-delay is not given.
+constexpr long default_gif_delay = 4;
 
 static const char usage_text[] =
     "usage: ostrand-capture [--size WxH] [--frames N] [--clock C]\n"
     "                       [--press X,Y@F]... [--release X,Y@F]... [--move X,Y@F]...\n"
-    "                       [--png FILE] [--dir DIR [--every K]] [--state FILE]\n"
+    "                       [--png FILE] [--dir DIR] [--gif FILE [--gif-delay D]]\n"
+    "                       [--every K] [--state FILE]\n"
     "                       [--evaluation vectorised|scalar]\n"
     "\n"
     "Runs Ostrand on an offscreen window, with no display, and writes what it drew.\n"
@@ -52,7 +64,12 @@ static const char usage_text[] =
     "  --move X,Y@F     pointer move, likewise. Events of one frame keep their order\n"
     "  --png FILE       the window after the last frame, as an 8-bit RGB PNG\n"
     "  --dir DIR        also DIR/frame-NNNNNN.png for frames 0, K, 2K, ... (DIR is created)\n"
-    "  --every K        the K of --dir, K >= 1; only with --dir (default 1)\n"
+    "  --gif FILE       also an animated GIF of frames 0, K, 2K, ..., looping, in the\n"
+    "                   program's exact colours\n"
+    "  --gif-delay D    how long each GIF frame shows, in hundredths of a second,\n"
+    "                   2..65535 (default 4)\n"
+    "  --every K        the K of --dir and --gif, 1..1000000 (default 1); only with one\n"
+    "                   of them\n"
     "  --state FILE     CSV of the fractal's coefficients and their deltas, one row per\n"
     "                   frame, written just before the frame's paint\n"
     "  --evaluation E   how the fractal is evaluated: vectorised (default, as the program\n"
@@ -83,7 +100,9 @@ struct capture_options_type {
     std::vector<pointer_event_type> events;  // in command-line order
     const char *png_path = nullptr;
     const char *frame_dir = nullptr;
-    long every = 0;  // 0: not given
+    const char *gif_path = nullptr;
+    long gif_delay = 0;  // 0: not given
+    long every = 0;      // 0: not given
     const char *state_path = nullptr;
     mandie_evaluation_type evaluation = MANDIE_VECTORISED_EVALUATION;
 };
@@ -199,6 +218,27 @@ static bool parse_path(const char *flag, const char *text, const char **path) {
     return true;
 }
 
+// --gif FILE, where this build has giflib.
+static bool parse_gif(const char *flag, const char *text) {
+    if constexpr (!gif_available) {
+        std::fprintf(stderr, "ostrand-capture: %s is not available in this build\n", flag);
+        return false;
+    }
+    return parse_path(flag, text, &options.gif_path);
+}
+
+static bool parse_gif_delay(const char *flag, const char *text) {
+    if constexpr (!gif_available) return parse_gif(flag, text);
+    switch (parse_number(text, min_gif_delay, max_gif_delay, &options.gif_delay)) {
+        case number_parse::ok:
+            return true;
+        case number_parse::malformed:
+            return reject(flag, text, "expected a whole number of hundredths of a second");
+        default:
+            return reject(flag, text, "must be 2..65535");
+    }
+}
+
 static bool parse_evaluation(const char *flag, const char *text) {
     if (std::strcmp(text, "vectorised") == 0) {
         options.evaluation = MANDIE_VECTORISED_EVALUATION;
@@ -228,6 +268,8 @@ static const flag_type flags[] = {
      [](const char *f, const char *v) { return parse_pointer_event(f, v, Q_WM_MOUSEMOVE); }},
     {"--png", [](const char *f, const char *v) { return parse_path(f, v, &options.png_path); }},
     {"--dir", [](const char *f, const char *v) { return parse_path(f, v, &options.frame_dir); }},
+    {"--gif", parse_gif},
+    {"--gif-delay", parse_gif_delay},
     {"--every", [](const char *f, const char *v) { return parse_count(f, v, &options.every); }},
     {"--state", [](const char *f, const char *v) { return parse_path(f, v, &options.state_path); }},
     {"--evaluation", parse_evaluation},
@@ -252,11 +294,16 @@ static bool parse_arguments(int argc, char **argv) {
         }
         if (!known->parse(flag, argv[++i])) return false;
     }
-    if (options.every != 0 && options.frame_dir == nullptr) {
-        std::fprintf(stderr, "ostrand-capture: --every needs --dir\n");
+    if (options.every != 0 && options.frame_dir == nullptr && options.gif_path == nullptr) {
+        std::fprintf(stderr, "ostrand-capture: --every needs --dir or --gif\n");
         return false;
     }
     if (options.every == 0) options.every = 1;
+    if (options.gif_delay != 0 && options.gif_path == nullptr) {
+        std::fprintf(stderr, "ostrand-capture: --gif-delay needs --gif\n");
+        return false;
+    }
+    if (options.gif_delay == 0) options.gif_delay = default_gif_delay;
     for (const pointer_event_type &event : options.events) {
         if (event.frame >= options.frames) {
             const std::string reason =
@@ -312,6 +359,13 @@ static int prepare_outputs(void) {
         std::FILE *probe = std::fopen(options.png_path, "ab");
         if (probe == nullptr) return output_failure(options.png_path, std::strerror(errno));
         std::fclose(probe);
+    }
+    if constexpr (gif_available) {
+        std::string error;
+        if (options.gif_path &&
+            !begin_gif_animation(options.gif_path, options.width, options.height,
+                                 static_cast<int>(options.gif_delay), &error))
+            return output_failure(error);
     }
     return 0;
 }
@@ -391,6 +445,12 @@ static int capture_frames(void) {
             std::string error;
             if (!write_window_png(path.c_str(), &error)) return output_failure(error);
         }
+        if constexpr (gif_available) {
+            std::string error;
+            if (options.gif_path && run.frame % options.every == 0 &&
+                !add_gif_frame(Q_window_pixels(run.window), &error))
+                return output_failure(error);
+        }
         show_progress();
     }
     finish_progress_line();
@@ -398,6 +458,10 @@ static int capture_frames(void) {
     if (options.png_path) {
         std::string error;
         if (!write_window_png(options.png_path, &error)) return output_failure(error);
+    }
+    if constexpr (gif_available) {
+        std::string error;
+        if (options.gif_path && !finish_gif_animation(&error)) return output_failure(error);
     }
 
     // Close as a user would: default handling destroys the window, which stops the program
@@ -431,6 +495,8 @@ int main(int argc, char **argv) {
 
     run.showing_progress = Q_is_terminal(stderr) && options.frames >= progress_bar_min_frames;
     const int exit_code = capture_frames();
+    // A run that failed leaves no half-made animation behind.
+    if constexpr (gif_available) abandon_gif_animation();
     if (!close_state_file() && exit_code == 0)
         return output_failure(options.state_path, "write error");
     return exit_code;
