@@ -227,11 +227,17 @@ TEST_F(Win32Window, BackBufferIsShownPixelForPixel) {
     // one of odd width, whose rows the bitmap cannot hold as they are.
     for (const int buffer_width : {width, 301}) {
         const int buffer_height = height - 100;
-        const std::uint16_t colours[] = {0x7FFF, 0x7C00, 0x03E0, 0x001F, 0x4210};
+        // Five columns by three rows of colours, so that a mirrored or flipped copy shows.
+        const std::uint16_t colours[3][5] = {{0x7FFF, 0x7C00, 0x03E0, 0x001F, 0x4210},
+                                             {0x0421, 0x7BDE, 0x3DEF, 0x5294, 0x1234},
+                                             {0x6318, 0x0C63, 0x7FE0, 0x03FF, 0x7C1F}};
         Q_surface *buffer = Q_create_back_buffer(window, buffer_width, buffer_height);
-        for (int stripe = 0; stripe < 5; ++stripe) {
-            Q_fill_rect(buffer, buffer_width * stripe / 5, 0, buffer_width * (stripe + 1) / 5,
-                        buffer_height, colours[stripe]);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                Q_fill_rect(buffer, buffer_width * column / 5, buffer_height * row / 3,
+                            buffer_width * (column + 1) / 5, buffer_height * (row + 1) / 3,
+                            colours[row][column]);
+            }
         }
         // Whatever was shown before is cleared first, so that only this present can pass.
         InvalidateRect(hwnd, nullptr, TRUE);
