@@ -186,10 +186,10 @@ void Q_set_message_box_handler(Q_message_box_handler handler);
 
 // Creates the program's real window, hidden, with its outer frame (title bar included) of
 // outer_width x outer_height at screen position (x, y) where the platform has such a frame,
-// otherwise a client area of that size. The window's procedure is procedure from the start:
-// it receives Q_WM_CREATE before this returns, so the program's whole start-up runs inside
-// the window's creation, as the window system delivers it. Returns null, after one line on
-// stderr saying why, where no window can be had.
+// otherwise a client area of that size. The window's procedure is procedure from the start
+// (default handling where it is null): it receives Q_WM_CREATE before this returns, so the
+// program's whole start-up runs inside the window's creation, as the window system delivers
+// it. Returns null, after one line on stderr saying why, where no window can be had.
 Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height,
                                Q_window_procedure procedure);
 

@@ -324,7 +324,7 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
     Q_window *handle = Q_create_window(&sdl_backend, &sdl_window, client_width, client_height);
     Q_set_message_box_handler(show_message_box);
     // SDL has no creation message of its own: deliver it here, while the window is hidden.
-    Q_set_window_procedure(handle, procedure);
+    Q_set_window_procedure(handle, procedure ? procedure : Q_default_window_procedure);
     Q_send_message(handle, Q_WM_CREATE, 0, 0);
     return handle;
 }

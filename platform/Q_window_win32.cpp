@@ -284,7 +284,7 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
         registered_class = title;
     }
     main_window = win32_window_type{};
-    main_window.procedure = procedure;
+    main_window.procedure = procedure ? procedure : Q_default_window_procedure;
     // The window procedure makes the handle at WM_NCCREATE, and WM_CREATE reaches procedure
     // before CreateWindowExA returns.
     HWND hwnd = CreateWindowExA(0, registered_class.c_str(), title, WS_OVERLAPPEDWINDOW, x, y,
