@@ -104,10 +104,16 @@ void painting_alone(benchmark::State &state) {
 }
 BENCHMARK(painting_alone)->Unit(benchmark::kMillisecond);
 
-// Presentation alone: the back buffer copied to the window.
+// Presentation alone: the whole back buffer copied to the window. A present copies only the
+// rows drawn since the last one, so each pass first paints a pixel in the first and the last
+// row (a few nanoseconds), which makes it copy every row.
 void presentation_alone(benchmark::State &state) {
     Q_window *window = running_program();
-    for (auto _ : state) swapbuffers(window);
+    for (auto _ : state) {
+        pixel_rectf(0, 0, 1, 1);
+        pixel_rectf(0, frame_height - 1, 1, frame_height);
+        swapbuffers(window);
+    }
     state.SetBytesProcessed(state.iterations() * frame_width * frame_height *
                             static_cast<std::int64_t>(sizeof(std::uint16_t)));
 }

@@ -250,7 +250,7 @@ void pixel_rectf(int x1, int y1, int x2, int y2) {
 
 void swapbuffers(Q_window *hwnd) {
     if (theMemoryDC == nullptr) return;
-    Q_present(hwnd, Q_surface_pixels(theMemoryDC), buffer_width, buffer_height);
+    Q_present(hwnd, theMemoryDC);
 }
 
 void ortho2(double left, double right, double bottom, double top) {

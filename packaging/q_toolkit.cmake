@@ -29,7 +29,7 @@ install(EXPORT q_toolkit_targets NAMESPACE q_toolkit:: DESTINATION ${q_toolkit_c
 
 set(Q_TOOLKIT_WINDOW_DEPENDENCY "")
 if(TARGET q_toolkit_window AND NOT WIN32 AND NOT EMSCRIPTEN)
-    set(Q_TOOLKIT_WINDOW_DEPENDENCY "find_dependency(SDL2)")
+    set(Q_TOOLKIT_WINDOW_DEPENDENCY "find_dependency(SDL2)\nfind_dependency(hwy)")
 endif()
 configure_package_config_file(packaging/q_toolkitConfig.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/q_toolkitConfig.cmake INSTALL_DESTINATION ${q_toolkit_config_dir})

@@ -1,5 +1,6 @@
 // Q_surface.cpp -- the drawing surface: a 16-bit pixel store, rectangle fills and one-pixel
-// lines, clipped to the store without changing which of its pixels a line covers.
+// lines, clipped to the store without changing which of its pixels a line covers, and the
+// span of rows they drew on since it was last taken.
 #include "Q_surface.h"
 
 #include <algorithm>
@@ -15,7 +16,16 @@ struct Q_surface {
     std::vector<std::uint16_t> owned_pixels;  // the store, when the caller gave none
     int current_x;
     int current_y;
+    // One flag per row, set where a fill or a line drew on it since the last
+    // Q_take_drawn_rows. A single pixel then costs one store: no running bounds to read back
+    // and compare, which would chain each fill to the one before it.
+    std::vector<std::uint8_t> row_drawn;
 };
+
+// Flags rows [top, bottom), which lie inside the store, as drawn on.
+static void mark_drawn_rows(Q_surface *surface, int top, int bottom) {
+    std::fill(surface->row_drawn.begin() + top, surface->row_drawn.begin() + bottom, 1);
+}
 
 static int clamp_coordinate(int value) {
     return std::clamp(value, -Q_COORDINATE_LIMIT, Q_COORDINATE_LIMIT);
@@ -51,6 +61,7 @@ Q_surface *Q_create_surface(int width, int height, std::uint16_t *store) {
     }
     surface->current_x = 0;
     surface->current_y = 0;
+    surface->row_drawn.assign(static_cast<std::size_t>(surface->height), 0);
     return surface;
 }
 
@@ -76,6 +87,7 @@ void Q_fill_rect(Q_surface *surface, int left, int top, int right, int bottom, Q
         if (static_cast<unsigned>(left) < static_cast<unsigned>(surface->width) &&
             static_cast<unsigned>(top) < static_cast<unsigned>(surface->height)) {
             surface->pixels[static_cast<std::size_t>(top) * surface->width + left] = brush;
+            surface->row_drawn[static_cast<std::size_t>(top)] = 1;
         }
         return;
     }
@@ -86,6 +98,7 @@ void Q_fill_rect(Q_surface *surface, int left, int top, int right, int bottom, Q
     right = std::min(right, surface->width);
     bottom = std::min(bottom, surface->height);
     if (left >= right || top >= bottom) return;
+    mark_drawn_rows(surface, top, bottom);
     for (int y = top; y < bottom; ++y) {
         std::uint16_t *row = &surface->pixels[static_cast<std::size_t>(y) * surface->width];
         std::fill(row + left, row + right, brush);
@@ -171,8 +184,11 @@ void Q_line_to(Q_surface *surface, int x, int y, Q_color pen) {
     const std::int64_t minor = minor0 + minor_sign * offset;
     std::int64_t index = x_major ? minor * surface->width + major : major * surface->width + minor;
     std::uint16_t *pixels = surface->pixels;
+    const std::int64_t first_index = index;
+    std::int64_t last_index = index;
     for (std::int64_t t = t_low; t <= t_high; ++t) {
         pixels[index] = pen;
+        last_index = index;
         index += pixel_step_major;
         remainder += 2 * d;
         if (remainder >= 2 * n) {
@@ -180,9 +196,25 @@ void Q_line_to(Q_surface *surface, int x, int y, Q_color pen) {
             index += pixel_step_minor;
         }
     }
+    // Rows only ever rise or only fall along a line: its ends bound the rows it drew on.
+    const int first_row = static_cast<int>(first_index / surface->width);
+    const int last_row = static_cast<int>(last_index / surface->width);
+    mark_drawn_rows(surface, std::min(first_row, last_row), std::max(first_row, last_row) + 1);
 }
 
 void Q_get_current_position(const Q_surface *surface, int *x, int *y) {
     *x = surface->current_x;
     *y = surface->current_y;
+}
+
+void Q_take_drawn_rows(Q_surface *surface, int *first_row, int *end_row) {
+    std::uint8_t *flags = surface->row_drawn.data();
+    const int height = surface->height;
+    int first = 0;
+    while (first < height && flags[first] == 0) ++first;
+    int end = height;
+    while (end > first && flags[end - 1] == 0) --end;
+    std::fill(flags + first, flags + end, 0);
+    *first_row = first < end ? first : 0;
+    *end_row = first < end ? end : 0;
 }

@@ -1,5 +1,6 @@
 // Q_surface.h -- the drawing surface: a 16-bit pixel store with a current position,
-// rectangle fills and one-pixel lines, both clipped to the store.
+// rectangle fills and one-pixel lines, both clipped to the store, and a record of the rows
+// they drew on, so that presenting it copies only those.
 #pragma once
 
 #include <cstdint>
@@ -46,3 +47,7 @@ void Q_move_to(Q_surface *surface, int x, int y);
 void Q_line_to(Q_surface *surface, int x, int y, Q_color pen);
 
 void Q_get_current_position(const Q_surface *surface, int *x, int *y);
+
+// The rows that fills and lines drew on since the last call, as [*first_row, *end_row)
+// (empty when the two are equal), and forgets them. A new surface has drawn on none.
+void Q_take_drawn_rows(Q_surface *surface, int *first_row, int *end_row);

@@ -28,6 +28,7 @@ Q_window *Q_create_window(const Q_window_backend *backend, void *backend_data, i
                               static_cast<std::size_t>(window->client_height),
                           0);
     window->procedure = Q_default_window_procedure;
+    window->needs_full_present = true;
     windows.push_back(window);
     return window;
 }
@@ -35,6 +36,9 @@ Q_window *Q_create_window(const Q_window_backend *backend, void *backend_data, i
 void Q_record_client_size(Q_window *window, int client_width, int client_height) {
     client_width = clamp_client_extent(client_width);
     client_height = clamp_client_extent(client_height);
+    // What the screen showed may be gone after a size change, even where the size came out
+    // the same: the next present shows every row.
+    window->needs_full_present = true;
     if (client_width == window->client_width && client_height == window->client_height) return;
     // Keep what was presented at the top-left; whatever is new shows the black background.
     std::vector<std::uint16_t> pixels(
@@ -59,6 +63,11 @@ void Q_set_client_size(Q_window *window, int client_width, int client_height) {
     window->needs_paint = true;
 }
 
+void Q_expose_window(Q_window *window) {
+    window->needs_full_present = true;
+    window->needs_paint = true;
+}
+
 void Q_get_client_size(const Q_window *window, int *width, int *height) {
     *width = window->client_width;
     *height = window->client_height;
@@ -68,20 +77,34 @@ const std::uint16_t *Q_window_pixels(const Q_window *window) {
     return window->pixels.data();
 }
 
-void Q_present(Q_window *window, const std::uint16_t *pixels, int width, int height) {
-    const int copy_width = std::min(width, window->client_width);
-    const int copy_height = std::min(height, window->client_height);
-    if (copy_width > 0) {
-        for (int row = 0; row < copy_height; ++row) {
-            std::memcpy(&window->pixels[static_cast<std::size_t>(row) * window->client_width],
-                        &pixels[static_cast<std::size_t>(row) * width],
-                        static_cast<std::size_t>(copy_width) * sizeof(std::uint16_t));
-        }
+void Q_present(Q_window *window, Q_surface *back_buffer) {
+    int first_row = 0, end_row = 0;
+    Q_take_drawn_rows(back_buffer, &first_row, &end_row);
+    if (window->needs_full_present || window->last_presented != back_buffer) {
+        // Another back buffer may be smaller than the last: nothing of that one stays beyond.
+        if (window->last_presented != back_buffer && window->last_presented != nullptr)
+            std::fill(window->pixels.begin(), window->pixels.end(), std::uint16_t{0});
+        window->needs_full_present = false;
+        window->last_presented = back_buffer;
+        first_row = 0;
+        end_row = window->client_height;
     }
-    window->presented = pixels;
-    window->presented_width = width;
-    window->presented_height = height;
-    if (window->backend->present) window->backend->present(window);
+    end_row = std::min(end_row, window->client_height);
+    if (first_row >= end_row) return;  // nothing on the screen changes
+
+    const int width = Q_surface_width(back_buffer);
+    const int copy_width = std::min(width, window->client_width);
+    const int copy_end_row = std::min(end_row, Q_surface_height(back_buffer));
+    const std::uint16_t *pixels = Q_surface_pixels(back_buffer);
+    for (int row = first_row; row < copy_end_row; ++row) {
+        std::memcpy(&window->pixels[static_cast<std::size_t>(row) * window->client_width],
+                    &pixels[static_cast<std::size_t>(row) * width],
+                    static_cast<std::size_t>(copy_width) * sizeof(std::uint16_t));
+    }
+    if (window->backend->present) {
+        window->backend->present(window, window->pixels.data(), window->client_width,
+                                 window->client_height, first_row, end_row);
+    }
 }
 
 void Q_resize_window(Q_window *window, int client_width, int client_height) {

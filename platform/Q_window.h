@@ -22,7 +22,7 @@
 #include <cstdint>
 
 struct Q_window;   // what a window handle points to
-struct Q_surface;  // a drawing surface (Q_surface.h)
+struct Q_surface;  // the drawing surface (Q_surface.h)
 
 // Messages, in the manner of a window system's own: a kind and two integer parameters. The
 // kinds carry the numbers the program's own platform gives them, so that a backend over that
@@ -131,9 +131,11 @@ const std::uint16_t *Q_window_pixels(const Q_window *window);
 // the process ends.
 Q_surface *Q_create_back_buffer(Q_window *window, int width, int height);
 
-// Copies a width x height block of RGB555 pixels to the top-left of the client area,
-// clipped to it; the rest of the client area keeps the black background.
-void Q_present(Q_window *window, const std::uint16_t *pixels, int width, int height);
+// Shows the back buffer 1:1 at the top-left of the client area, clipped to it; the rest of
+// the client area keeps the black background. Only the rows drawn on since the last present
+// are copied, except after a resize or an exposure, or for a back buffer the window did not
+// show last, when the whole of it is.
+void Q_present(Q_window *window, Q_surface *back_buffer);
 
 // Changes the client size (as a user dragging the frame would) and posts Q_WM_SIZE.
 void Q_resize_window(Q_window *window, int client_width, int client_height);

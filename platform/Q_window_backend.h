@@ -14,8 +14,14 @@
 struct Q_window_backend {
     // Turns the window system's pending events into posted messages; never waits.
     void (*gather_events)(Q_window *window) = nullptr;
-    // Puts window->pixels on the screen.
-    void (*present)(Q_window *window) = nullptr;
+    // Puts rows first_row to end_row - 1 of the client area on the screen. pixels is the
+    // client area as last presented (window->pixels: width x height, the client size, rows
+    // top down, black beyond the back buffer); the rows outside the span have not changed
+    // since the last call. Called only with a span of at least one row, and with every row
+    // at the first present and after a resize or an exposure. window->last_presented is the
+    // back buffer the rows came from.
+    void (*present)(Q_window *window, const std::uint16_t *pixels, int width, int height,
+                    int first_row, int end_row) = nullptr;
     // Makes the window visible.
     void (*show)(Q_window *window) = nullptr;
     // Asks the window system for a new client size; without it the size changes at once.
@@ -45,23 +51,28 @@ struct Q_window {
     int client_width;
     int client_height;
     std::vector<std::uint16_t> pixels;  // the client area as last presented, rows top down
-    // The block last handed to Q_present (rows of presented_width pixels), for the hook.
-    const std::uint16_t *presented;
-    int presented_width;
-    int presented_height;
     Q_window_procedure procedure;
     bool needs_paint;
+    // The screen no longer shows all of pixels (a resize, an exposure, a new window): the
+    // next present puts every row there.
+    bool needs_full_present;
+    const Q_surface *last_presented;  // the back buffer the window showed last
 };
 
 // Makes a window handle for a backend; the client area starts black.
 Q_window *Q_create_window(const Q_window_backend *backend, void *backend_data, int client_width,
                           int client_height);
 
-// Records a new client size (the pixels beyond the old area are black) and posts Q_WM_SIZE.
+// Records a new client size (the pixels beyond the old area are black) and posts Q_WM_SIZE;
+// the next present shows every row.
 void Q_set_client_size(Q_window *window, int client_width, int client_height);
 
-// Records a new client size, as Q_set_client_size does, without posting anything: for a
-// window system that delivers its own size message.
+// The window system lost what the client area showed (it was covered, or unmapped and mapped
+// again): the next present shows every row, and a paint is due.
+void Q_expose_window(Q_window *window);
+
+// Records a new client size, as Q_set_client_size does (the next present shows every row),
+// without posting anything: for a window system that delivers its own size message.
 void Q_record_client_size(Q_window *window, int client_width, int client_height);
 
 // Forgets the window once the window system has destroyed it: drops the messages still

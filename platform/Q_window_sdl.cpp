@@ -1,24 +1,27 @@
 // Q_window_sdl.cpp -- the SDL2 backend: one real window whose events become posted messages
-// and whose client area shows the presented pixels 1:1 at the top-left, black beyond.
+// and whose client area shows the presented pixels 1:1 at the top-left, black beyond. Each
+// present widens the rows that changed straight into the window's own surface and puts only
+// those on the screen; no renderer stands in between.
 #include "Q_window_sdl.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
+#include "Q_pixel_convert.h"
 #include "Q_window_backend.h"
 
 // The program has one window; this is everything SDL holds for it.
 struct sdl_window_type {
     SDL_Window *window;
-    SDL_Renderer *renderer;
-    SDL_Texture *texture;  // streaming RGB555, as large as the client area (up to the limit)
-    int texture_width;
-    int texture_height;
-    int max_texture_width;  // the renderer's limits; 0 where it has none
-    int max_texture_height;
+    // The window's own pixels as last presented to, which the window system shows as they
+    // are. SDL makes a new surface after a resize, which holds nothing yet: a present that
+    // finds another surface than this one writes it whole.
+    SDL_Surface *surface;
     SDL_Cursor *cursor;
     bool shown;
     bool close_posted;  // one close per window, however many ways it was asked for
@@ -125,7 +128,7 @@ static void handle_window_event(Q_window *window, const SDL_WindowEvent &event) 
         case SDL_WINDOWEVENT_EXPOSED:
             // The loop's next idle paint covers it; a paint message of our own would paint a
             // frame that no frame step preceded.
-            Q_invalidate_window(window);
+            Q_expose_window(window);
             break;
         case SDL_WINDOWEVENT_CLOSE:
             post_close(window);
@@ -171,34 +174,62 @@ static void sdl_gather_events(Q_window *window) {
     while (SDL_PollEvent(&event)) Q_sdl_post_event_messages(window, &event);
 }
 
-// Makes the texture fit the client area, as far as the renderer allows; false if it cannot.
-static bool fit_texture(int client_width, int client_height) {
-    int width = client_width, height = client_height;
-    if (sdl_window.max_texture_width > 0) width = std::min(width, sdl_window.max_texture_width);
-    if (sdl_window.max_texture_height > 0) height = std::min(height, sdl_window.max_texture_height);
-    if (sdl_window.texture && sdl_window.texture_width == width &&
-        sdl_window.texture_height == height) {
-        return true;
+bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width, int height,
+                      int first_row, int end_row, SDL_Rect *written) {
+    first_row = std::max(first_row, 0);
+    end_row = std::min(end_row, surface->h);
+    if (first_row >= end_row || surface->w <= 0) return false;
+    const int copy_width = std::clamp(width, 0, surface->w);
+    const int copy_end_row = std::clamp(height, first_row, end_row);
+    if (copy_width > 0 && copy_end_row > first_row) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        auto *rows = static_cast<std::uint8_t *>(surface->pixels);
+        const bool screen_format = surface->format->format == SDL_PIXELFORMAT_XRGB8888;
+        // A screen of another format gets each row widened here first, then repacked by SDL:
+        // SDL's own widening of 5-bit components is not the program's.
+        static std::vector<std::uint32_t> widened_row;
+        if (!screen_format) widened_row.resize(static_cast<std::size_t>(copy_width));
+        for (int row = first_row; row < copy_end_row; ++row) {
+            std::uint8_t *target = rows + static_cast<std::size_t>(row) * surface->pitch;
+            Q_widen_rgb555_to_xrgb8888(
+                pixels + static_cast<std::size_t>(row) * width,
+                screen_format ? reinterpret_cast<std::uint32_t *>(target) : widened_row.data(),
+                static_cast<std::size_t>(copy_width));
+            if (!screen_format) {
+                SDL_ConvertPixels(copy_width, 1, SDL_PIXELFORMAT_XRGB8888, widened_row.data(),
+                                  copy_width * 4, surface->format->format, target, surface->pitch);
+            }
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
-    if (sdl_window.texture) SDL_DestroyTexture(sdl_window.texture);
-    sdl_window.texture = SDL_CreateTexture(sdl_window.renderer, SDL_PIXELFORMAT_RGB555,
-                                           SDL_TEXTUREACCESS_STREAMING, width, height);
-    sdl_window.texture_width = sdl_window.texture ? width : 0;
-    sdl_window.texture_height = sdl_window.texture ? height : 0;
-    return sdl_window.texture != nullptr;
+    // Black where the client area (as the surface may briefly be larger than it) ends.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    if (copy_width < surface->w && copy_end_row > first_row) {
+        const SDL_Rect right = {copy_width, first_row, surface->w - copy_width,
+                                copy_end_row - first_row};
+        SDL_FillRect(surface, &right, black);
+    }
+    if (copy_end_row < end_row) {
+        const SDL_Rect below = {0, copy_end_row, surface->w, end_row - copy_end_row};
+        SDL_FillRect(surface, &below, black);
+    }
+    *written = SDL_Rect{0, first_row, surface->w, end_row - first_row};
+    return true;
 }
 
-static void sdl_present(Q_window *window) {
-    SDL_SetRenderDrawColor(sdl_window.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(sdl_window.renderer);
-    if (fit_texture(window->client_width, window->client_height)) {
-        const SDL_Rect area = {0, 0, sdl_window.texture_width, sdl_window.texture_height};
-        SDL_UpdateTexture(sdl_window.texture, &area, window->pixels.data(),
-                          window->client_width * static_cast<int>(sizeof(std::uint16_t)));
-        // Same size at the top-left: the pixels are never scaled.
-        SDL_RenderCopy(sdl_window.renderer, sdl_window.texture, &area, &area);
+static void sdl_present(Q_window * /*window*/, const std::uint16_t *pixels, int width, int height,
+                        int first_row, int end_row) {
+    SDL_Surface *surface = SDL_GetWindowSurface(sdl_window.window);
+    if (!surface) return;
+    if (surface != sdl_window.surface) {
+        sdl_window.surface = surface;
+        first_row = 0;
+        end_row = surface->h;
     }
-    SDL_RenderPresent(sdl_window.renderer);
+    SDL_Rect written;
+    if (Q_sdl_write_rows(surface, pixels, width, height, first_row, end_row, &written)) {
+        SDL_UpdateWindowSurfaceRects(sdl_window.window, &written, 1);
+    }
 }
 
 static void sdl_show(Q_window * /*window*/) {
@@ -213,8 +244,7 @@ static void sdl_resize(Q_window * /*window*/, int client_width, int client_heigh
 
 static void sdl_destroy(Q_window * /*window*/) {
     Q_set_message_box_handler(nullptr);
-    if (sdl_window.texture) SDL_DestroyTexture(sdl_window.texture);
-    if (sdl_window.renderer) SDL_DestroyRenderer(sdl_window.renderer);
+    // The window's surface goes with the window.
     if (sdl_window.window) SDL_DestroyWindow(sdl_window.window);
     if (sdl_window.cursor) SDL_FreeCursor(sdl_window.cursor);
     sdl_window = sdl_window_type{};
@@ -253,16 +283,14 @@ static bool start_video(void) {
         SDL_SetError("SDL found only its %s video driver", name);
         return false;
     }
+    // On X11 SDL would hand the window's surface to OpenGL, which a display without a GPU
+    // draws in software, pixel by pixel; the window system's own shared-memory image takes
+    // the pixels as they are. (An environment variable of the same name still decides.)
+    if (driver && SDL_strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     video_started = true;
     return true;
-}
-
-static SDL_Renderer *create_renderer(SDL_Window *window) {
-    // No vsync: frames come as fast as they can be made. A virtual display often has no
-    // accelerated driver, and the software renderer serves there.
-    SDL_Renderer *renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return renderer;
 }
 
 // Sizes and places the window so that its frame is outer_width x outer_height at (x, y),
@@ -300,22 +328,15 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
         std::fprintf(stderr, "%s: the window could not be created (%s)\n", title, SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer *renderer = create_renderer(window);
-    if (!renderer) {
+    place_inside_frame(window, x, y, outer_width, outer_height);
+    if (!SDL_GetWindowSurface(window)) {
         std::fprintf(stderr, "%s: the window cannot be drawn in (%s)\n", title, SDL_GetError());
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    place_inside_frame(window, x, y, outer_width, outer_height);
 
     sdl_window = sdl_window_type{};
     sdl_window.window = window;
-    sdl_window.renderer = renderer;
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        sdl_window.max_texture_width = info.max_texture_width;
-        sdl_window.max_texture_height = info.max_texture_height;
-    }
     sdl_window.cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (sdl_window.cursor) SDL_SetCursor(sdl_window.cursor);
 
@@ -327,6 +348,10 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
     Q_set_window_procedure(handle, procedure ? procedure : Q_default_window_procedure);
     Q_send_message(handle, Q_WM_CREATE, 0, 0);
     return handle;
+}
+
+SDL_Window *Q_sdl_window_of(const Q_window *window) {
+    return window != nullptr && window->backend == &sdl_backend ? sdl_window.window : nullptr;
 }
 
 void Q_request_close(void) {

@@ -1,14 +1,31 @@
 // Q_window_sdl.h -- what the SDL2 backend shows its own tests: how one SDL event becomes the
-// window's messages. The backend's real window is reached through Q_window.h alone.
+// window's messages, how presented rows reach a window's surface, and the SDL window itself.
+// The backend's real window is reached through Q_window.h alone.
 #pragma once
+
+#include <cstdint>
 
 #include "Q_window.h"
 
 union SDL_Event;
+struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_Window;
 
 // Posts the messages one SDL event stands for: left and right button down and up, pointer
 // motion (positions outside the client area wrapped to unsigned 16 bits), key down for every
 // key, with its virtual-key code where it has one and 0 where not; a size change records the
-// new client size, an exposure marks the window for painting, and closing posts one
+// new client size, an exposure marks the window for painting whole, and closing posts one
 // Q_WM_CLOSE per window.
 void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event);
+
+// Writes rows first_row to end_row - 1 of a window's surface from the client area's pixels
+// (width x height RGB555, rows top down): widened to the surface's format where they reach,
+// black beyond. Sets *written to the rectangle it wrote, the span's rows across the whole
+// surface, and returns true; false where the span holds no row of the surface.
+bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width, int height,
+                      int first_row, int end_row, SDL_Rect *written);
+
+// The SDL window behind the program's real window (null for any other window), so that a test
+// can read back what the window system shows.
+SDL_Window *Q_sdl_window_of(const Q_window *window);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "Q_surface.h"
 #include "Q_window_backend.h"
 
 // The program has one window; this is everything Windows holds for it.
@@ -25,12 +26,15 @@ struct win32_window_type {
     int buffer_width;
     int buffer_height;
     // Where the back buffer could not be the bitmap itself (see win32_create_store), presented
-    // pixels pass through this bitmap instead, as large as the block presented.
+    // rows pass through this bitmap instead, as large as the client area.
     HDC staging_dc;
     HBITMAP staging_bitmap;
     std::uint16_t *staging_bits;
     int staging_width;  // rounded up to even, as GDI pads 16-bit rows to 4 bytes
     int staging_height;
+    // Inside the loop's own UpdateWindow: a paint at any other time is Windows asking for
+    // what it lost.
+    bool painting_on_request;
 };
 
 static win32_window_type main_window;
@@ -83,7 +87,7 @@ static bool create_rgb555_bitmap(HWND hwnd, int width, int height, HDC *memory_d
 
 // GDI pads every row of a 16-bit bitmap to a multiple of 4 bytes, so only a bitmap of even
 // width keeps the surface's rows of exactly width pixels; for an odd width the surface keeps
-// its own store and presenting goes through the staging bitmap.
+// its own store and presented rows go through the staging bitmap.
 static std::uint16_t *win32_create_store(Q_window *window, int width, int height) {
     win32_window_type *w = data_of(window);
     if (width % 2 != 0 || w->bitmap != nullptr) return nullptr;
@@ -96,12 +100,11 @@ static std::uint16_t *win32_create_store(Q_window *window, int width, int height
     return static_cast<std::uint16_t *>(bits);
 }
 
-// Copies the block last presented, clipped to the client area, into the staging bitmap
-// (made to fit) and from there to the window.
-static void present_through_staging(win32_window_type *w, Q_window *window, HDC window_dc) {
-    const int width = std::min(window->presented_width, window->client_width);
-    const int height = std::min(window->presented_height, window->client_height);
-    if (window->presented == nullptr || width <= 0 || height <= 0) return;
+// Copies rows first_row to end_row - 1 of the client area into the staging bitmap (made to
+// fit the client area) and from there to the window.
+static void present_through_staging(win32_window_type *w, HDC window_dc,
+                                    const std::uint16_t *pixels, int width, int height,
+                                    int first_row, int end_row) {
     const int even_width = width + width % 2;
     if (w->staging_width != even_width || w->staging_height != height) {
         if (w->staging_dc) DeleteDC(w->staging_dc);
@@ -109,31 +112,54 @@ static void present_through_staging(win32_window_type *w, Q_window *window, HDC 
         void *bits = nullptr;
         if (!create_rgb555_bitmap(w->hwnd, even_width, height, &w->staging_dc, &w->staging_bitmap,
                                   &bits)) {
+            w->staging_dc = nullptr;
+            w->staging_bitmap = nullptr;
             w->staging_width = w->staging_height = 0;
             return;
         }
         w->staging_bits = static_cast<std::uint16_t *>(bits);
         w->staging_width = even_width;
         w->staging_height = height;
+        // A new staging bitmap holds nothing yet: fill all of it.
+        first_row = 0;
+        end_row = height;
     }
-    for (int row = 0; row < height; ++row) {
+    for (int row = first_row; row < end_row; ++row) {
         std::memcpy(w->staging_bits + static_cast<std::size_t>(row) * even_width,
-                    window->presented + static_cast<std::size_t>(row) * window->presented_width,
+                    pixels + static_cast<std::size_t>(row) * width,
                     static_cast<std::size_t>(width) * sizeof(std::uint16_t));
     }
-    BitBlt(window_dc, 0, 0, width, height, w->staging_dc, 0, 0, SRCCOPY);
+    BitBlt(window_dc, 0, first_row, width, end_row - first_row, w->staging_dc, 0, first_row,
+           SRCCOPY);
 }
 
-// One block copy of the whole back buffer to the top-left of the client area; the rest of
-// the client area shows the class's black background. Pixels from anywhere but the bitmap
-// (a second buffer, one of odd width) go through the staging bitmap.
-static void win32_present(Q_window *window) {
+// Puts the rows drawn since the last present on the screen with one BitBlt, straight from the
+// back buffer's bitmap where they came from it. A present of every row (after a resize or an
+// exposure) also paints the client area beyond the back buffer black, whatever Windows left
+// there.
+static void win32_present(Q_window *window, const std::uint16_t *pixels, int width, int height,
+                          int first_row, int end_row) {
     win32_window_type *w = data_of(window);
     HDC window_dc = GetDC(w->hwnd);
-    if (w->memory_dc && window->presented == w->bitmap_bits) {
-        BitBlt(window_dc, 0, 0, w->buffer_width, w->buffer_height, w->memory_dc, 0, 0, SRCCOPY);
+    const bool from_bitmap = w->memory_dc != nullptr && window->last_presented != nullptr &&
+                             Q_surface_pixels(window->last_presented) == w->bitmap_bits;
+    if (from_bitmap) {
+        const int end = std::min(end_row, w->buffer_height);
+        if (first_row < end) {
+            BitBlt(window_dc, 0, first_row, w->buffer_width, end - first_row, w->memory_dc, 0,
+                   first_row, SRCCOPY);
+        }
+        if (first_row == 0 && end_row == height) {
+            HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+            const RECT right = {w->buffer_width, 0, width, height};
+            const RECT below = {0, w->buffer_height, std::min(width, w->buffer_width), height};
+            if (right.left < right.right && right.top < right.bottom)
+                FillRect(window_dc, &right, black);
+            if (below.left < below.right && below.top < below.bottom)
+                FillRect(window_dc, &below, black);
+        }
     } else {
-        present_through_staging(w, window, window_dc);
+        present_through_staging(w, window_dc, pixels, width, height, first_row, end_row);
     }
     ReleaseDC(w->hwnd, window_dc);
 }
@@ -167,12 +193,19 @@ static void win32_destroy(Q_window *window) {
     w->hwnd = nullptr;
 }
 
+// Any part that Windows itself marked for painting since the last paint (uncovered, shown
+// again) may have lost what it showed: the next present puts every row there.
 static void win32_invalidate(Q_window *window) {
-    InvalidateRect(data_of(window)->hwnd, nullptr, FALSE);
+    HWND hwnd = data_of(window)->hwnd;
+    if (GetUpdateRect(hwnd, nullptr, FALSE)) Q_expose_window(window);
+    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 static void win32_update(Q_window *window) {
-    UpdateWindow(data_of(window)->hwnd);
+    win32_window_type *w = data_of(window);
+    w->painting_on_request = true;
+    UpdateWindow(w->hwnd);
+    w->painting_on_request = false;
 }
 
 static std::intptr_t win32_default_procedure(Q_window *window, unsigned message,
@@ -230,7 +263,12 @@ static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam,
         case WM_SIZE:
             Q_record_client_size(window, LOWORD(lparam), HIWORD(lparam));
             break;
+        case WM_ERASEBKGND:
+            // Windows is about to paint the class background over the client area.
+            Q_expose_window(window);
+            break;
         case WM_PAINT: {
+            if (!main_window.painting_on_request) Q_expose_window(window);
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
             Q_send_message(window, message, wparam, lparam);

@@ -1,7 +1,8 @@
 // test_surface.cpp -- the pixel store: colour packing, saturating conversion, clipped
-// rectangle fills and clipped lines that leave out their end pixel.
+// rectangle fills and clipped lines that leave out their end pixel, and the rows they drew on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -40,11 +41,36 @@ std::set<Pixel> inked(const Q_surface *surface) {
     return result;
 }
 
+using RowSpan = std::pair<int, int>;  // [first, end); (0, 0) when empty
+
+// The drawn rows the surface reports, taken (and so forgotten).
+RowSpan take_drawn_rows(Q_surface *surface) {
+    RowSpan span{-1, -1};
+    Q_take_drawn_rows(surface, &span.first, &span.second);
+    return span;
+}
+
+// The rows from the first to the last that holds one of the pixels.
+RowSpan rows_of(const std::set<Pixel> &pixels) {
+    if (pixels.empty()) return {0, 0};
+    int first = pixels.begin()->second, last = first;
+    for (const auto &[x, y] : pixels) {
+        first = std::min(first, y);
+        last = std::max(last, y);
+    }
+    return {first, last + 1};
+}
+
+// The pixels a line covers on a black store. Every line drawn here also checks that the rows
+// the surface says it drew on are exactly the rows of those pixels.
 std::set<Pixel> line_pixels(int width, int height, int x0, int y0, int x1, int y1) {
     SurfacePtr surface = make_surface(width, height);
     Q_move_to(surface.get(), x0, y0);
     Q_line_to(surface.get(), x1, y1, INK);
-    return inked(surface.get());
+    std::set<Pixel> pixels = inked(surface.get());
+    EXPECT_EQ(take_drawn_rows(surface.get()), rows_of(pixels))
+        << "drawn rows of " << x0 << "," << y0 << " to " << x1 << "," << y1;
+    return pixels;
 }
 
 TEST(Surface, SaturatingConversionTruncatesTowardZero) {
@@ -121,6 +147,8 @@ TEST(Surface, FillRectIncludesLeftAndTopAndClips) {
         }
         EXPECT_EQ(inked(surface.get()), expected)
             << c.left << " " << c.top << " " << c.right << " " << c.bottom;
+        EXPECT_EQ(take_drawn_rows(surface.get()), rows_of(expected))
+            << "drawn rows of " << c.left << " " << c.top << " " << c.right << " " << c.bottom;
     }
 }
 
@@ -242,6 +270,67 @@ TEST(Surface, LinesFromAndToTheCoordinateLimitStayInsideTheStore) {
     EXPECT_TRUE(line_pixels(16, 12, -1000000000, -5, 1000000000, -5).empty());
 }
 
+// The record spans every row drawn on since it was last taken, gaps included, and taking it
+// forgets it; drawing that lands outside the store records nothing.
+TEST(Surface, DrawnRowsSpanEverythingSinceTheLastTake) {
+    SurfacePtr surface = make_surface(16, 12);
+    Q_surface *s = surface.get();
+    EXPECT_EQ(take_drawn_rows(s), RowSpan(0, 0)) << "a new surface";
+
+    const struct {
+        const char *what;
+        void (*draw)(Q_surface *);
+        RowSpan rows;
+    } cases[] = {
+        {"two single pixels far apart",
+         [](Q_surface *t) {
+             Q_fill_rect(t, 3, 9, 4, 10, INK);
+             Q_fill_rect(t, 15, 2, 16, 3, INK);
+         },
+         {2, 10}},
+        {"single pixels outside the store, each side",
+         [](Q_surface *t) {
+             Q_fill_rect(t, -1, 5, 0, 6, INK);
+             Q_fill_rect(t, 16, 5, 17, 6, INK);
+             Q_fill_rect(t, 5, -1, 6, 0, INK);
+             Q_fill_rect(t, 5, 12, 6, 13, INK);
+             Q_fill_rect(t, INT_MIN, 3, INT_MIN + 1, 4, INK);
+         },
+         {0, 0}},
+        {"the first and the last row",
+         [](Q_surface *t) {
+             Q_fill_rect(t, 0, 11, 1, 12, INK);
+             Q_fill_rect(t, 0, 0, 1, 1, INK);
+         },
+         {0, 12}},
+        {"a fill, then a line below it",
+         [](Q_surface *t) {
+             Q_fill_rect(t, 2, 4, 6, 2, INK);
+             Q_move_to(t, 20, 7);
+             Q_line_to(t, -20, 8, INK);
+         },
+         {2, 9}},
+        {"an empty fill and a line of no length",
+         [](Q_surface *t) {
+             Q_fill_rect(t, 2, 4, 2, 9, INK);
+             Q_move_to(t, 5, 5);
+             Q_line_to(t, 5, 5, INK);
+         },
+         {0, 0}},
+        {"a line that only passes outside",
+         [](Q_surface *t) {
+             Q_move_to(t, -1000000000, -3);
+             Q_line_to(t, 1000000000, -1, INK);
+         },
+         {0, 0}},
+    };
+    for (const auto &c : cases) {
+        c.draw(s);
+        EXPECT_EQ(take_drawn_rows(s), c.rows) << c.what;
+        EXPECT_EQ(take_drawn_rows(s), RowSpan(0, 0)) << c.what << ", taken twice";
+    }
+}
+
 TEST(Surface, EmptyStoreTakesFillsAndLinesSafely) {
     SurfacePtr surface = make_surface(0, -3);
     EXPECT_EQ(Q_surface_width(surface.get()), 0);
@@ -253,6 +342,7 @@ TEST(Surface, EmptyStoreTakesFillsAndLinesSafely) {
     Q_get_current_position(surface.get(), &x, &y);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 10);
+    EXPECT_EQ(take_drawn_rows(surface.get()), RowSpan(0, 0));
 }
 
 }  // namespace

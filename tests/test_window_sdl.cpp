@@ -1,8 +1,11 @@
-// test_window_sdl.cpp -- SDL events become the messages the window procedure expects; no
-// display is needed, the events are built by hand and posted for an offscreen window.
+// test_window_sdl.cpp -- SDL events become the messages the window procedure expects, and the
+// client area's rows reach a window surface of any pixel format. No display is needed: the
+// events are built by hand and posted for an offscreen window, the surfaces made in memory.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Q_window.h"
@@ -154,6 +157,96 @@ TEST(SdlEvents, CloseBoxAndQuitTogetherCloseOnce) {
     EXPECT_EQ(messages[0].message, Q_WM_CLOSE);
     EXPECT_EQ(messages[0].window, window);
     Q_destroy_window(window);
+}
+
+// The widened 8-bit value of a 5-bit component.
+Uint8 widened(unsigned five_bits) {
+    return static_cast<Uint8>((five_bits << 3) | (five_bits >> 2));
+}
+
+// A surface's pixel at (x, y), whatever its size in bytes.
+Uint32 pixel_at(const SDL_Surface *surface, int x, int y) {
+    const auto *at = static_cast<const std::uint8_t *>(surface->pixels) + y * surface->pitch +
+                     x * surface->format->BytesPerPixel;
+    Uint32 value = 0;
+    std::memcpy(&value, at, surface->format->BytesPerPixel);  // little-endian, as SDL packs
+    return value;
+}
+
+// Rows 2 to 8 of a surface larger than the client area: the client's pixels widened where
+// they reach (bit 15 showing nothing), black to their right and below them, and the two rows
+// above untouched. The screen's own 32-bit format takes the vector path; the others are
+// what a display of another depth gives.
+TEST(SdlSurface, RowsReachASurfaceOfEveryFormatWithBlackBeyondTheClient) {
+    constexpr int client_width = 21, client_height = 7;
+    std::vector<std::uint16_t> client(client_width * client_height);
+    for (std::size_t i = 0; i < client.size(); ++i) {
+        client[i] = static_cast<std::uint16_t>(i * 2897u + (i % 5 == 0 ? 0x8000u : 0u));
+    }
+    const Uint32 formats[] = {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_ARGB8888,
+                              SDL_PIXELFORMAT_XBGR8888, SDL_PIXELFORMAT_RGB565,
+                              SDL_PIXELFORMAT_RGB24};
+    constexpr std::uint8_t untouched = 0x5A;
+    for (const Uint32 format : formats) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, 25, 9, 0, format);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        std::memset(surface->pixels, untouched, static_cast<std::size_t>(surface->pitch) * 9);
+        SDL_Rect written{};
+        ASSERT_TRUE(
+            Q_sdl_write_rows(surface, client.data(), client_width, client_height, 2, 9, &written));
+        EXPECT_EQ(written.x, 0);
+        EXPECT_EQ(written.y, 2);
+        EXPECT_EQ(written.w, 25);
+        EXPECT_EQ(written.h, 7);
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        // The bits that carry colour or opacity; a format's unused bits may hold anything.
+        const SDL_PixelFormat *f = surface->format;
+        const Uint32 used = f->Rmask | f->Gmask | f->Bmask | f->Amask;
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 25; ++x) {
+                const Uint32 value = pixel_at(surface, x, y);
+                if (y < 2) {
+                    Uint32 untouched_value = 0;
+                    std::memset(&untouched_value, untouched, surface->format->BytesPerPixel);
+                    ASSERT_EQ(value, untouched_value) << x << ", " << y;
+                } else if (x < client_width && y < client_height) {
+                    const unsigned pixel = client[y * client_width + x];
+                    ASSERT_EQ(value & used,
+                              SDL_MapRGB(f, widened((pixel >> 10) & 31), widened((pixel >> 5) & 31),
+                                         widened(pixel & 31)))
+                        << x << ", " << y;
+                } else {
+                    ASSERT_EQ(value & used, black) << x << ", " << y;
+                }
+            }
+        }
+        SDL_FreeSurface(surface);
+    }
+}
+
+// Spans that hold no row of the surface write nothing; a client wider and taller than the
+// surface is cut to it.
+TEST(SdlSurface, SpansAreCutToTheSurface) {
+    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 0, SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    const std::vector<std::uint16_t> client(10 * 8, 0x7FFF);
+    SDL_Rect written{};
+    EXPECT_FALSE(Q_sdl_write_rows(surface, client.data(), 10, 8, 3, 3, &written));
+    EXPECT_FALSE(Q_sdl_write_rows(surface, client.data(), 10, 8, 4, 8, &written));
+    std::memset(surface->pixels, 0, static_cast<std::size_t>(surface->pitch) * 4);
+    ASSERT_TRUE(Q_sdl_write_rows(surface, client.data(), 10, 8, -3, 2, &written));
+    EXPECT_EQ(written.y, 0);
+    EXPECT_EQ(written.h, 2);
+    ASSERT_TRUE(Q_sdl_write_rows(surface, client.data(), 10, 8, 3, 8, &written));
+    EXPECT_EQ(written.y, 3);
+    EXPECT_EQ(written.h, 1);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(pixel_at(surface, x, y), y == 2 ? 0u : 0x00FFFFFFu) << x << ", " << y;
+        }
+    }
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

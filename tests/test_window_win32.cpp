@@ -62,6 +62,12 @@ std::intptr_t recording_procedure(Q_window *window, unsigned message, std::uintp
     }
 }
 
+// The colour Windows shows for an RGB555 pixel: each component widened as (v << 3) | (v >> 2).
+std::uint32_t shown_colour(std::uint16_t pixel) {
+    auto widen = [](unsigned v) { return ((v & 31u) << 3) | ((v & 31u) >> 2); };
+    return widen(pixel >> 10) << 16 | widen(pixel >> 5) << 8 | widen(pixel);
+}
+
 class Win32Window : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -103,6 +109,30 @@ class Win32Window : public ::testing::Test {
         for (std::uint32_t &pixel : pixels) pixel &= 0xFFFFFF;
         return pixels;
     }
+    // How many pixels of the client area differ from what buffer shows at its top-left with
+    // black beyond; the first few are reported.
+    int wrong_pixels(const Q_surface *buffer) const {
+        int width = 0, height = 0;
+        Q_get_client_size(window, &width, &height);
+        const int buffer_width = Q_surface_width(buffer), buffer_height = Q_surface_height(buffer);
+        const std::vector<std::uint32_t> shown = client_pixels(width, height);
+        const std::uint16_t *drawn = Q_surface_pixels(buffer);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t expected =
+                    x < buffer_width && y < buffer_height
+                        ? shown_colour(drawn[static_cast<std::size_t>(y) * buffer_width + x])
+                        : 0;
+                const std::uint32_t got = shown[static_cast<std::size_t>(y) * width + x];
+                if (got != expected && wrong++ < 5) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows " << std::hex << got
+                                  << ", not " << expected;
+                }
+            }
+        }
+        return wrong;
+    }
     std::size_t count_of(unsigned message) const {
         std::size_t count = 0;
         for (const recorded_message &m : recording.messages) count += m.message == message;
@@ -112,12 +142,6 @@ class Win32Window : public ::testing::Test {
     Q_window *window = nullptr;
     HWND hwnd = nullptr;
 };
-
-// The colour Windows shows for an RGB555 pixel: each component widened as (v << 3) | (v >> 2).
-std::uint32_t shown_colour(std::uint16_t pixel) {
-    auto widen = [](unsigned v) { return ((v & 31u) << 3) | ((v & 31u) >> 2); };
-    return widen(pixel >> 10) << 16 | widen(pixel >> 5) << 8 | widen(pixel);
-}
 
 TEST_F(Win32Window, ClassFrameAndStartUpInsideTheCreation) {
     char class_name[64] = {};
@@ -218,6 +242,21 @@ TEST_F(Win32Window, PaintComesAtOnceAndOnlyWhenInvalid) {
     EXPECT_EQ(recording.paints, before + 1);
 }
 
+// Five columns by three rows of colours over the whole buffer, so that a mirrored or flipped
+// copy shows.
+void fill_grid(Q_surface *buffer) {
+    const std::uint16_t colours[3][5] = {{0x7FFF, 0x7C00, 0x03E0, 0x001F, 0x4210},
+                                         {0x0421, 0x7BDE, 0x3DEF, 0x5294, 0x1234},
+                                         {0x6318, 0x0C63, 0x7FE0, 0x03FF, 0x7C1F}};
+    const int width = Q_surface_width(buffer), height = Q_surface_height(buffer);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            Q_fill_rect(buffer, width * column / 5, height * row / 3, width * (column + 1) / 5,
+                        height * (row + 1) / 3, colours[row][column]);
+        }
+    }
+}
+
 TEST_F(Win32Window, BackBufferIsShownPixelForPixel) {
     Q_show_window(window);
     pump();
@@ -226,41 +265,46 @@ TEST_F(Win32Window, BackBufferIsShownPixelForPixel) {
     // The program's own buffer (client-sized, even width here: the bitmap is its store), then
     // one of odd width, whose rows the bitmap cannot hold as they are.
     for (const int buffer_width : {width, 301}) {
-        const int buffer_height = height - 100;
-        // Five columns by three rows of colours, so that a mirrored or flipped copy shows.
-        const std::uint16_t colours[3][5] = {{0x7FFF, 0x7C00, 0x03E0, 0x001F, 0x4210},
-                                             {0x0421, 0x7BDE, 0x3DEF, 0x5294, 0x1234},
-                                             {0x6318, 0x0C63, 0x7FE0, 0x03FF, 0x7C1F}};
-        Q_surface *buffer = Q_create_back_buffer(window, buffer_width, buffer_height);
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 5; ++column) {
-                Q_fill_rect(buffer, buffer_width * column / 5, buffer_height * row / 3,
-                            buffer_width * (column + 1) / 5, buffer_height * (row + 1) / 3,
-                            colours[row][column]);
-            }
-        }
+        Q_surface *buffer = Q_create_back_buffer(window, buffer_width, height - 100);
+        fill_grid(buffer);
         // Whatever was shown before is cleared first, so that only this present can pass.
         InvalidateRect(hwnd, nullptr, TRUE);
         pump();
-        Q_present(window, Q_surface_pixels(buffer), buffer_width, buffer_height);
-        const std::vector<std::uint32_t> shown = client_pixels(width, height);
-        const std::uint16_t *drawn = Q_surface_pixels(buffer);
-        int wrong = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t expected =
-                    x < buffer_width && y < buffer_height
-                        ? shown_colour(drawn[static_cast<std::size_t>(y) * buffer_width + x])
-                        : 0;
-                if (shown[static_cast<std::size_t>(y) * width + x] != expected && wrong++ < 5) {
-                    ADD_FAILURE() << "buffer " << buffer_width << " wide: pixel (" << x << ", " << y
-                                  << ") shows " << std::hex
-                                  << shown[static_cast<std::size_t>(y) * width + x] << ", not "
-                                  << expected;
-                }
-            }
-        }
-        EXPECT_EQ(wrong, 0) << "buffer " << buffer_width << " wide";
+        Q_present(window, buffer);
+        EXPECT_EQ(wrong_pixels(buffer), 0) << "buffer " << buffer_width << " wide";
+    }
+}
+
+// Only the rows drawn since the last present are copied, but what Windows wiped (the window
+// uncovered and erased, or hidden and shown again) is shown whole again at the next present.
+TEST_F(Win32Window, AfterWindowsWipesTheWindowTheWholeBufferIsShownAgain) {
+    Q_show_window(window);
+    pump();
+    int width = 0, height = 0;
+    Q_get_client_size(window, &width, &height);
+    Q_surface *buffer = Q_create_back_buffer(window, width, height);
+    fill_grid(buffer);
+    Q_present(window, buffer);
+    ASSERT_EQ(wrong_pixels(buffer), 0);
+
+    const struct {
+        const char *name;
+        void (*wipe)(HWND hwnd);
+    } wipes[] = {
+        {"erased", [](HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }},
+        {"hidden and shown",
+         [](HWND hwnd) {
+             ShowWindow(hwnd, SW_HIDE);
+             ShowWindow(hwnd, SW_SHOW);
+         }},
+    };
+    for (const auto &wipe : wipes) {
+        wipe.wipe(hwnd);
+        pump();  // Windows paints its black background; the procedure here paints nothing
+        // One pixel drawn, so that the present has a row to copy.
+        Q_fill_rect(buffer, 10, 7, 11, 8, 0x7FFF);
+        Q_present(window, buffer);
+        EXPECT_EQ(wrong_pixels(buffer), 0) << wipe.name;
     }
 }
 

@@ -1,0 +1,77 @@
+// test_pixel_convert.cpp -- RGB555 widened to 0x00RRGGBB: every colour, with and without bit
+// 15, at every length and alignment a row can have, on every instruction set compiled in.
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Q_pixel_convert.h"
+
+namespace {
+
+// The widening component by component, as an image writer does it.
+std::uint32_t widened(std::uint32_t pixel) {
+    const auto eight_bits = [](std::uint32_t five_bits) {
+        return (five_bits << 3) | (five_bits >> 2);
+    };
+    return eight_bits((pixel >> 10) & 31) << 16 | eight_bits((pixel >> 5) & 31) << 8 |
+           eight_bits(pixel & 31);
+}
+
+class PixelWidening : public ::testing::Test {
+  protected:
+    void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
+};
+
+TEST_F(PixelWidening, EveryColourIsExactAndBit15IsIgnored) {
+    std::vector<std::uint16_t> source(65536);
+    for (std::size_t value = 0; value < source.size(); ++value) {
+        source[value] = static_cast<std::uint16_t>(value);
+    }
+    const auto targets = hwy::SupportedAndGeneratedTargets();
+    ASSERT_FALSE(targets.empty());
+    for (const std::int64_t target : targets) {
+        hwy::SetSupportedTargetsForTest(target);
+        ASSERT_STREQ(Q_pixel_convert_target_name(), hwy::TargetName(target));
+        std::vector<std::uint32_t> result(source.size(), 0xDEADBEEFu);
+        Q_widen_rgb555_to_xrgb8888(source.data(), result.data(), source.size());
+        for (std::size_t value = 0; value < source.size(); ++value) {
+            ASSERT_EQ(result[value], widened(value & 0x7FFF))
+                << hwy::TargetName(target) << ", pixel 0x" << std::hex << value;
+        }
+    }
+    // The ends of the scale, spelled out.
+    EXPECT_EQ(widened(0x7FFF), 0x00FFFFFFu);
+    EXPECT_EQ(widened(0x8000), 0u);
+    EXPECT_EQ(widened(1u << 10 | 2u << 5 | 16u), 0x00081084u);
+}
+
+// Rows of any length from any starting pixel: the vector steps and the pixels left over
+// after them are all exact, and nothing past the row's end is written.
+TEST_F(PixelWidening, EveryLengthAndOffsetWritesExactlyTheRow) {
+    constexpr std::size_t longest = 3 * 64 + 5;  // past three of the widest vectors
+    std::vector<std::uint16_t> source(longest + 8);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint16_t>(i * 2731u + 977u);
+    }
+    constexpr std::uint32_t untouched = 0xA5A5A5A5u;
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        for (std::size_t offset = 0; offset < 3; ++offset) {
+            for (std::size_t count = 0; count <= longest; ++count) {
+                std::vector<std::uint32_t> result(offset + count + 2, untouched);
+                Q_widen_rgb555_to_xrgb8888(source.data() + offset, result.data() + offset, count);
+                for (std::size_t i = 0; i < result.size(); ++i) {
+                    const bool inside = i >= offset && i < offset + count;
+                    ASSERT_EQ(result[i], inside ? widened(source[i] & 0x7FFFu) : untouched)
+                        << hwy::TargetName(target) << ", " << count << " pixels from " << offset
+                        << ", at " << i;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
