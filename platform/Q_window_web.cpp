@@ -264,7 +264,7 @@ static void refuse_to_start(const char *title, const std::string &reason) {
 }
 
 Q_window *Q_create_main_window(const char *title, int /*x*/, int /*y*/, int outer_width,
-                               int outer_height) {
+                               int outer_height, Q_window_procedure procedure) {
     if (web_window.window) {
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
@@ -297,6 +297,9 @@ Q_window *Q_create_main_window(const char *title, int /*x*/, int /*y*/, int oute
     Q_window *handle = Q_create_window(&web_backend, &web_window, client_width, client_height);
     web_window.window = handle;
     Q_set_message_box_handler(show_message_box);
+    // The program starts up inside the window's creation, as a window system delivers it.
+    Q_set_window_procedure(handle, procedure ? procedure : Q_default_window_procedure);
+    Q_send_message(handle, Q_WM_CREATE, 0, 0);
     return handle;
 }
 
