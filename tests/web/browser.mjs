@@ -20,6 +20,9 @@ process.on('exit', () => {
     for (const child of children) {
         if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
     }
+    for (const cleanup of cleanups.splice(0)) {
+        try { cleanup(); } catch { /* already gone */ }
+    }
 });
 for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
 
@@ -109,7 +112,9 @@ class DevTools {
 // Starts Debian's chromium headless with a fresh profile and connects to it.
 export async function launchBrowser() {
     const profile = mkdtempSync(join(tmpdir(), 'ostrand-chromium-'));
-    cleanups.push(() => rmSync(profile, { recursive: true, force: true }));
+    // Chromium's helper processes may still be writing there for a moment after it exits.
+    cleanups.push(() => rmSync(profile, { recursive: true, force: true, maxRetries: 20,
+                                          retryDelay: 100 }));
     const flags = [
         '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
