@@ -21,7 +21,7 @@ bool Q_is_regular_file(const char *path);
 
 // The processor clock as start-up reads it to seed the program's randomizer (std::clock()),
 // or the clock the platform was handed instead (Q_set_start_up_clock): in the browser, the
-// page's ?clock=, so that a run can be replayed.
+// page's ?clock=, so that a run can be replayed, or else the time the page took to start.
 unsigned long Q_start_up_clock(void);
 
 // Makes Q_start_up_clock answer clock_value from now on. A backend calls it where its
