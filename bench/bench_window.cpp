@@ -102,7 +102,8 @@ double run_loop(Q_window *window, double seconds) {
 }
 
 int run_program(double seconds) {
-    Q_window *window = Q_create_main_window("Ostrand Fractal Test", 100, 100, 900, 900);
+    // Start-up comes in run_loop, as for the headless window, not inside the creation.
+    Q_window *window = Q_create_main_window("Ostrand Fractal Test", 100, 100, 900, 900, nullptr);
     if (window == nullptr) return 1;
     const double rate = run_loop(window, seconds);
     int width = 0, height = 0;

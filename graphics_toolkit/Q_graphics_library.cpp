@@ -101,7 +101,8 @@ static void Q_set_up_back_buffer(Q_window *inWindow) {
     Q_get_client_size(inWindow, &width, &height);
     buffer_width = std::max(width, 0);
     buffer_height = std::max(height, 0);
-    theMemoryDC = Q_create_surface(buffer_width, buffer_height);
+    // Where the window system can copy from the bitmap itself, the backend provides its store.
+    theMemoryDC = Q_create_back_buffer(inWindow, buffer_width, buffer_height);
 }
 
 static void create_circle_data(void) {

@@ -1,6 +1,7 @@
-// Q_main.cpp -- the program's entry point: opens the real window of whichever platform is
-// linked in, starts the program inside it, shows and paints it once, then runs the message
-// loop until the window is closed.
+// Q_main.cpp -- the program's start, the same on every platform: opens the real window of
+// whichever platform is linked in, with the program starting up inside its creation, shows
+// and paints it once, then runs the message loop until the window is closed. The platform's
+// own entry point (main, WinMain) calls Q_run_program.
 #include <csignal>
 
 #include "Q_host.h"
@@ -20,14 +21,14 @@ static void idle_frame(Q_window *hwnd) {
     Q_idle_frame(hwnd);
 }
 
-int main() {
+int Q_run_program(void) {
     std::signal(SIGINT, close_on_signal);
     std::signal(SIGTERM, close_on_signal);
 
-    Q_window *hwnd = Q_create_main_window(szAppName, 100, 100, 900, 900);
+    // WndProc receives Q_WM_CREATE inside the creation: the whole start-up runs there.
+    Q_window *hwnd = Q_create_main_window(szAppName, 100, 100, 900, 900, WndProc);
     if (hwnd == nullptr) return 1;  // the reason is already on stderr
 
-    Q_start_window(hwnd);
     Q_show_window(hwnd);
     Q_invalidate_window(hwnd);
     Q_update_window(hwnd);

@@ -3,11 +3,11 @@
 #include "control.h"
 
 #include <climits>
-#include <ctime>
 
 #include "Q_camera.h"
 #include "Q_file_io.h"
 #include "Q_mouse.h"
+#include "Q_platform.h"
 #include "Q_randomizer.h"
 #include "graphics.h"
 #include "interface.h"
@@ -31,7 +31,7 @@ static unsigned long start_clock(void) {
         start_clock_is_fixed = false;
         return fixed_start_clock;
     }
-    return static_cast<unsigned long>(std::clock());
+    return Q_start_up_clock();
 }
 
 // The file screen's confirm button: the pending choice is read and nothing is written or read.

@@ -9,7 +9,13 @@ set(q_toolkit_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/q_toolkit)
 set(q_toolkit_targets q_toolkit)
 if(TARGET q_toolkit_window)
     list(APPEND q_toolkit_targets q_toolkit_window q_toolkit_main)
-    install(FILES graphics_toolkit/Q_main.cpp DESTINATION share/q_toolkit COMPONENT q_toolkit)
+    install(FILES graphics_toolkit/Q_main.cpp platform/${q_toolkit_entry}
+        DESTINATION share/q_toolkit COMPONENT q_toolkit)
+    if(WIN32)
+        # WinMain hands the backend what Windows started the program with.
+        install(FILES platform/Q_window_win32.h
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/q_toolkit COMPONENT q_toolkit)
+    endif()
 endif()
 
 install(TARGETS ${q_toolkit_targets} EXPORT q_toolkit_targets

@@ -16,3 +16,14 @@ bool Q_is_terminal(std::FILE *stream);
 // True when path names a regular file (after following links); false for a missing path and
 // for a directory, FIFO or device.
 bool Q_is_regular_file(const char *path);
+
+// ---- The same on every system (Q_platform.cpp) ----
+
+// The processor clock as start-up reads it to seed the program's randomizer (std::clock()),
+// or the clock the platform was handed instead (Q_set_start_up_clock): in the browser, the
+// page's ?clock=, so that a run can be replayed, or else the time the page took to start.
+unsigned long Q_start_up_clock(void);
+
+// Makes Q_start_up_clock answer clock_value from now on. A backend calls it where its
+// platform hands the program a start clock.
+void Q_set_start_up_clock(unsigned long clock_value);

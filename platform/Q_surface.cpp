@@ -12,7 +12,8 @@
 struct Q_surface {
     int width;
     int height;
-    std::vector<std::uint16_t> pixels;  // rows top to bottom
+    std::uint16_t *pixels;  // rows top to bottom: the caller's store or owned_pixels
+    std::vector<std::uint16_t> owned_pixels;  // the store, when the caller gave none
     int current_x;
     int current_y;
     // One flag per row, set where a fill or a line drew on it since the last
@@ -44,12 +45,20 @@ Q_color Q_make_color(int red, int green, int blue) {
     return static_cast<Q_color>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
 }
 
-Q_surface *Q_create_surface(int width, int height) {
+Q_surface *Q_create_surface(int width, int height, std::uint16_t *store) {
     Q_surface *surface = new Q_surface;
     surface->width = std::max(width, 0);
     surface->height = std::max(height, 0);
-    surface->pixels.assign(
-        static_cast<std::size_t>(surface->width) * static_cast<std::size_t>(surface->height), 0);
+    const std::size_t count =
+        static_cast<std::size_t>(surface->width) * static_cast<std::size_t>(surface->height);
+    if (store != nullptr) {
+        // A store handed in may hold anything; the surface starts black all the same.
+        std::fill_n(store, count, std::uint16_t{0});
+        surface->pixels = store;
+    } else {
+        surface->owned_pixels.assign(count, 0);
+        surface->pixels = surface->owned_pixels.data();
+    }
     surface->current_x = 0;
     surface->current_y = 0;
     surface->row_drawn.assign(static_cast<std::size_t>(surface->height), 0);
@@ -69,7 +78,7 @@ int Q_surface_height(const Q_surface *surface) {
 }
 
 const std::uint16_t *Q_surface_pixels(const Q_surface *surface) {
-    return surface->pixels.data();
+    return surface->pixels;
 }
 
 void Q_fill_rect(Q_surface *surface, int left, int top, int right, int bottom, Q_color brush) {
@@ -174,7 +183,7 @@ void Q_line_to(Q_surface *surface, int x, int y, Q_color pen) {
     const std::int64_t pixel_step_minor = x_major ? minor_sign * surface->width : minor_sign;
     const std::int64_t minor = minor0 + minor_sign * offset;
     std::int64_t index = x_major ? minor * surface->width + major : major * surface->width + minor;
-    std::uint16_t *pixels = surface->pixels.data();
+    std::uint16_t *pixels = surface->pixels;
     const std::int64_t first_index = index;
     std::int64_t last_index = index;
     for (std::int64_t t = t_low; t <= t_high; ++t) {

@@ -23,8 +23,10 @@ int Q_saturate_to_pixel(double value);
 // Takes each 8-bit component's low byte and keeps its top five bits (v >> 3).
 Q_color Q_make_color(int red, int green, int blue);
 
-// Makes a surface of width x height pixels, all 0 (black), current position (0, 0).
-Q_surface *Q_create_surface(int width, int height);
+// Makes a surface of width x height pixels, all 0 (black), current position (0, 0). Its pixels
+// live in store where one is given (width * height values, kept by the caller for the
+// surface's life: a window system's own bitmap, say), otherwise in memory the surface owns.
+Q_surface *Q_create_surface(int width, int height, std::uint16_t *store = nullptr);
 void Q_destroy_surface(Q_surface *surface);
 
 int Q_surface_width(const Q_surface *surface);

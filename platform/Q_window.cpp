@@ -33,29 +33,34 @@ Q_window *Q_create_window(const Q_window_backend *backend, void *backend_data, i
     return window;
 }
 
-void Q_set_client_size(Q_window *window, int client_width, int client_height) {
+void Q_record_client_size(Q_window *window, int client_width, int client_height) {
     client_width = clamp_client_extent(client_width);
     client_height = clamp_client_extent(client_height);
-    if (client_width != window->client_width || client_height != window->client_height) {
-        // Keep what was presented at the top-left; whatever is new shows the black background.
-        std::vector<std::uint16_t> pixels(
-            static_cast<std::size_t>(client_width) * static_cast<std::size_t>(client_height), 0);
-        const int keep_width = std::min(client_width, window->client_width);
-        const int keep_height = std::min(client_height, window->client_height);
-        for (int row = 0; row < keep_height; ++row) {
-            std::memcpy(&pixels[static_cast<std::size_t>(row) * client_width],
-                        &window->pixels[static_cast<std::size_t>(row) * window->client_width],
-                        static_cast<std::size_t>(keep_width) * sizeof(std::uint16_t));
-        }
-        window->pixels.swap(pixels);
-        window->client_width = client_width;
-        window->client_height = client_height;
-    }
-    Q_post_message(window, Q_WM_SIZE, 0, Q_make_point_lparam(client_width, client_height));
-    // A window system repaints the whole client area after a size change, and what it had
-    // on the screen may be gone even where the size came out the same.
-    window->needs_paint = true;
+    // What the screen showed may be gone after a size change, even where the size came out
+    // the same: the next present shows every row.
     window->needs_full_present = true;
+    if (client_width == window->client_width && client_height == window->client_height) return;
+    // Keep what was presented at the top-left; whatever is new shows the black background.
+    std::vector<std::uint16_t> pixels(
+        static_cast<std::size_t>(client_width) * static_cast<std::size_t>(client_height), 0);
+    const int keep_width = std::min(client_width, window->client_width);
+    const int keep_height = std::min(client_height, window->client_height);
+    for (int row = 0; row < keep_height; ++row) {
+        std::memcpy(&pixels[static_cast<std::size_t>(row) * client_width],
+                    &window->pixels[static_cast<std::size_t>(row) * window->client_width],
+                    static_cast<std::size_t>(keep_width) * sizeof(std::uint16_t));
+    }
+    window->pixels.swap(pixels);
+    window->client_width = client_width;
+    window->client_height = client_height;
+}
+
+void Q_set_client_size(Q_window *window, int client_width, int client_height) {
+    Q_record_client_size(window, client_width, client_height);
+    Q_post_message(window, Q_WM_SIZE, 0,
+                   Q_make_point_lparam(window->client_width, window->client_height));
+    // A window system repaints the whole client area after a size change.
+    window->needs_paint = true;
 }
 
 void Q_expose_window(Q_window *window) {
@@ -76,6 +81,9 @@ void Q_present(Q_window *window, Q_surface *back_buffer) {
     int first_row = 0, end_row = 0;
     Q_take_drawn_rows(back_buffer, &first_row, &end_row);
     if (window->needs_full_present || window->last_presented != back_buffer) {
+        // Another back buffer may be smaller than the last: nothing of that one stays beyond.
+        if (window->last_presented != back_buffer && window->last_presented != nullptr)
+            std::fill(window->pixels.begin(), window->pixels.end(), std::uint16_t{0});
         window->needs_full_present = false;
         window->last_presented = back_buffer;
         first_row = 0;
@@ -126,6 +134,13 @@ void Q_post_message(Q_window *window, unsigned message, std::uintptr_t wparam,
 }
 
 void Q_post_quit_message(int exit_code) {
+    // While a window system's own window is up, its loop reads that system's queue.
+    for (const Q_window *window : windows) {
+        if (window->backend->post_quit) {
+            window->backend->post_quit(exit_code);
+            return;
+        }
+    }
     message_queue.push_back(
         Q_message{nullptr, Q_WM_QUIT, static_cast<std::uintptr_t>(exit_code), 0});
 }
@@ -145,29 +160,54 @@ std::intptr_t Q_dispatch_message(const Q_message *msg) {
     return Q_send_message(msg->window, msg->message, msg->wparam, msg->lparam);
 }
 
-std::intptr_t Q_default_window_procedure(Q_window *window, unsigned message,
-                                         std::uintptr_t /*wparam*/, std::intptr_t /*lparam*/) {
+std::intptr_t Q_default_window_procedure(Q_window *window, unsigned message, std::uintptr_t wparam,
+                                         std::intptr_t lparam) {
+    if (window->backend->default_procedure)
+        return window->backend->default_procedure(window, message, wparam, lparam);
     if (message == Q_WM_CLOSE) Q_destroy_window(window);
     return 0;
 }
 
 void Q_invalidate_window(Q_window *window) {
+    if (window->backend->invalidate) {
+        window->backend->invalidate(window);
+        return;
+    }
     window->needs_paint = true;
 }
 
 void Q_update_window(Q_window *window) {
+    if (window->backend->update) {
+        window->backend->update(window);
+        return;
+    }
     if (!window->needs_paint) return;
     window->needs_paint = false;
     Q_send_message(window, Q_WM_PAINT, 0, 0);
 }
 
 void Q_destroy_window(Q_window *window) {
+    if (window->backend->destroy_window) {
+        window->backend->destroy_window(window);
+        return;
+    }
     Q_send_message(window, Q_WM_DESTROY, 0, 0);
+    Q_release_window(window);
+}
+
+void Q_release_window(Q_window *window) {
     // Messages still queued for the window would reach a handle that no longer exists.
     std::erase_if(message_queue, [window](const Q_message &m) { return m.window == window; });
     std::erase(windows, window);
     if (window->backend->destroy) window->backend->destroy(window);
     delete window;
+}
+
+Q_surface *Q_create_back_buffer(Q_window *window, int width, int height) {
+    std::uint16_t *store = nullptr;
+    if (window->backend->create_store && width > 0 && height > 0)
+        store = window->backend->create_store(window, width, height);
+    return Q_create_surface(width, height, store);
 }
 
 void Q_message_box(const char *caption, const char *text) {

@@ -8,7 +8,15 @@
 // Each defines the calls under "The program's real window" below and nothing else of this
 // header. To add a platform: write Q_window_<platform>.cpp with those calls and its hooks,
 // add Q_platform_<os>.cpp where the operating system's services (Q_platform.h) differ, and
-// give the program target the pair in CMake. The toolkit's entry point names no backend.
+// give the program target the pair in CMake.
+//
+// The entry point. The program's start is the same everywhere, so the toolkit holds it
+// (Q_run_program, in Q_main.cpp) and names no backend. What differs is only the function the
+// operating system starts a process with, so each platform gives the program one small file
+// that is nothing but that function, calling Q_run_program: Q_main_sdl.cpp (main),
+// Q_main_win32.cpp (WinMain, which also hands the backend its instance and show command), and
+// the browser's main. It lives apart from the backend so that a test program linking the
+// backend keeps its own main.
 #pragma once
 
 #include <cstdint>
@@ -85,7 +93,7 @@ enum Q_virtual_key : unsigned short {
 };
 
 struct Q_message {
-    Q_window *window;
+    Q_window *window;  // null for the quit message
     unsigned message;
     std::uintptr_t wparam;
     std::intptr_t lparam;
@@ -117,6 +125,12 @@ void Q_get_client_size(const Q_window *window, int *width, int *height);
 // (bit 15 unused, red in bits 10-14, green 5-9, blue 0-4), rows top to bottom.
 const std::uint16_t *Q_window_pixels(const Q_window *window);
 
+// Makes the width x height back buffer that the program draws into and presents to window:
+// a surface whose store the backend provides where the window system can copy from it
+// directly (a device-independent bitmap on Windows), otherwise one of its own. Kept until
+// the process ends.
+Q_surface *Q_create_back_buffer(Q_window *window, int width, int height);
+
 // Shows the back buffer 1:1 at the top-left of the client area, clipped to it; the rest of
 // the client area keeps the black background. Only the rows drawn on since the last present
 // are copied, except after a resize or an exposure, or for a back buffer the window did not
@@ -139,6 +153,8 @@ std::intptr_t Q_send_message(Q_window *window, unsigned message, std::uintptr_t 
 // Queues a message for the thread's loop.
 void Q_post_message(Q_window *window, unsigned message, std::uintptr_t wparam,
                     std::intptr_t lparam);
+// Queues the quit message, with exit_code as its wparam. While a window of a system with a
+// queue of its own is up (Win32), the quit goes on that queue, which its loop reads.
 void Q_post_quit_message(int exit_code);
 
 // Takes the oldest waiting message into *msg and returns true; returns false at once when
@@ -148,7 +164,8 @@ bool Q_peek_message(Q_message *msg);
 // Hands a message taken by Q_peek_message to its window's procedure.
 std::intptr_t Q_dispatch_message(const Q_message *msg);
 
-// Default handling: Q_WM_CLOSE destroys the window; everything else is ignored (0).
+// Default handling: the window system's own where it has one (Win32), otherwise Q_WM_CLOSE
+// destroys the window and everything else is ignored (0).
 std::intptr_t Q_default_window_procedure(Q_window *window, unsigned message, std::uintptr_t wparam,
                                          std::intptr_t lparam);
 
@@ -158,7 +175,7 @@ void Q_invalidate_window(Q_window *window);
 // If a paint is pending, clears it and sends Q_WM_PAINT before returning.
 void Q_update_window(Q_window *window);
 
-// Sends Q_WM_DESTROY, then releases the window.
+// Destroys the window: its procedure receives Q_WM_DESTROY, then the handle is released.
 void Q_destroy_window(Q_window *window);
 
 // Shows text to the user in a modal box where a display is up; otherwise does nothing
@@ -171,9 +188,12 @@ void Q_set_message_box_handler(Q_message_box_handler handler);
 
 // Creates the program's real window, hidden, with its outer frame (title bar included) of
 // outer_width x outer_height at screen position (x, y) where the platform has such a frame,
-// otherwise a client area of that size. Returns null, after one line on stderr saying why,
-// where no window can be had.
-Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height);
+// otherwise a client area of that size. The window's procedure is procedure from the start
+// (default handling where it is null): it receives Q_WM_CREATE before this returns, so the
+// program's whole start-up runs inside the window's creation, as the window system delivers
+// it. Returns null, after one line on stderr saying why, where no window can be had.
+Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height,
+                               Q_window_procedure procedure);
 
 // Asks the real window to close the ordinary way, as its close box does: the close message
 // arrives with the next gathering of events, the destroy path runs and the exit code is 0.
@@ -196,3 +216,10 @@ int Q_run_main_loop(Q_window *window, Q_host_loop host);
 
 // Releases what the platform holds once the loop has ended.
 void Q_shutdown_platform(void);
+
+// ---- The program's start: defined once by the toolkit (Q_main.cpp) ----
+
+// Opens the real window (start-up runs inside its creation), shows and paints it once, runs
+// the loop until the window is closed and returns the exit code. Each platform's entry
+// point calls it.
+int Q_run_program(void);

@@ -7,23 +7,42 @@
 
 #include "Q_window.h"
 
-// Hooks a backend provides; any of them may be null where the backend has nothing to do.
+// Hooks a backend provides; any of them may be null where the backend has nothing to do, and
+// then the portable behaviour (the queue, the paint flag, Q_WM_CLOSE destroying) stands. A
+// window system with a message queue of its own (Win32) fills the later ones, so that
+// painting, default handling, destruction and quitting go through its own calls.
 struct Q_window_backend {
     // Turns the window system's pending events into posted messages; never waits.
-    void (*gather_events)(Q_window *window);
+    void (*gather_events)(Q_window *window) = nullptr;
     // Puts rows first_row to end_row - 1 of the client area on the screen. pixels is the
     // client area as last presented (window->pixels: width x height, the client size, rows
     // top down, black beyond the back buffer); the rows outside the span have not changed
     // since the last call. Called only with a span of at least one row, and with every row
-    // at the first present and after a resize or an exposure.
+    // at the first present and after a resize or an exposure. window->last_presented is the
+    // back buffer the rows came from.
     void (*present)(Q_window *window, const std::uint16_t *pixels, int width, int height,
-                    int first_row, int end_row);
+                    int first_row, int end_row) = nullptr;
     // Makes the window visible.
-    void (*show)(Q_window *window);
+    void (*show)(Q_window *window) = nullptr;
     // Asks the window system for a new client size; without it the size changes at once.
-    void (*resize)(Q_window *window, int client_width, int client_height);
+    void (*resize)(Q_window *window, int client_width, int client_height) = nullptr;
     // Releases what the backend holds for the window.
-    void (*destroy)(Q_window *window);
+    void (*destroy)(Q_window *window) = nullptr;
+    // Memory for a width x height RGB555 back buffer that the window system can copy to the
+    // window itself, kept until the process ends; null to let the surface own its store.
+    std::uint16_t *(*create_store)(Q_window *window, int width, int height) = nullptr;
+    // Marks the whole client area as needing a paint, in the window system's own records.
+    void (*invalidate)(Q_window *window) = nullptr;
+    // Has the window system deliver a pending paint now, before returning.
+    void (*update)(Q_window *window) = nullptr;
+    // The window system's default handling of a message the program's procedure passed on.
+    std::intptr_t (*default_procedure)(Q_window *window, unsigned message, std::uintptr_t wparam,
+                                       std::intptr_t lparam) = nullptr;
+    // Has the window system destroy the window: it delivers Q_WM_DESTROY itself and then
+    // releases the handle (Q_release_window).
+    void (*destroy_window)(Q_window *window) = nullptr;
+    // Queues the quit message on the window system's own queue, which the backend's loop reads.
+    void (*post_quit)(int exit_code) = nullptr;
 };
 
 struct Q_window {
@@ -51,3 +70,11 @@ void Q_set_client_size(Q_window *window, int client_width, int client_height);
 // The window system lost what the client area showed (it was covered, or unmapped and mapped
 // again): the next present shows every row, and a paint is due.
 void Q_expose_window(Q_window *window);
+
+// Records a new client size, as Q_set_client_size does (the next present shows every row),
+// without posting anything: for a window system that delivers its own size message.
+void Q_record_client_size(Q_window *window, int client_width, int client_height);
+
+// Forgets the window once the window system has destroyed it: drops the messages still
+// queued for it, releases what the backend holds (its destroy hook) and frees the handle.
+void Q_release_window(Q_window *window);

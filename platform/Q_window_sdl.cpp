@@ -288,7 +288,11 @@ static void sdl_destroy(Q_window * /*window*/) {
 }
 
 static const Q_window_backend sdl_backend = {
-    sdl_gather_events, sdl_present, sdl_show, sdl_resize, sdl_destroy,
+    .gather_events = sdl_gather_events,
+    .present = sdl_present,
+    .show = sdl_show,
+    .resize = sdl_resize,
+    .destroy = sdl_destroy,
 };
 
 // A failed assertion's report, in a real box while the window is up.
@@ -340,7 +344,8 @@ static void place_inside_frame(SDL_Window *window, int x, int y, int outer_width
     SDL_SetWindowPosition(window, x + left, y + top);
 }
 
-Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height) {
+Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height,
+                               Q_window_procedure procedure) {
     if (sdl_window.window) {
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
@@ -377,6 +382,9 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
     SDL_GetWindowSize(window, &client_width, &client_height);
     Q_window *handle = Q_create_window(&sdl_backend, &sdl_window, client_width, client_height);
     Q_set_message_box_handler(show_message_box);
+    // SDL has no creation message of its own: deliver it here, while the window is hidden.
+    Q_set_window_procedure(handle, procedure ? procedure : Q_default_window_procedure);
+    Q_send_message(handle, Q_WM_CREATE, 0, 0);
     return handle;
 }
 

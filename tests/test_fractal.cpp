@@ -11,6 +11,7 @@
 
 #include "Q_graphics_library.h"
 #include "Q_window.h"
+#include "assertion_message.h"
 #include "control.h"
 #include "graphics.h"
 #include "mandie_shade.h"
@@ -246,19 +247,18 @@ TEST_P(FractalResolution, GridOfAtMostAThousandCellsEachWay) {
         EXPECT_EQ(get_mandie()->x_resolution, c.width);
         EXPECT_EQ(get_mandie()->y_resolution, c.height);
     } else {
-        const std::string message = std::string("Assertion \\(") + c.failed_condition +
-                                    "\\) failed in \"ostrand\" on line [0-9]+";
-        EXPECT_DEATH(start_fractal_on_window(c.width, c.height), message);
+        EXPECT_DEATH(start_fractal_on_window(c.width, c.height),
+                     assertion_message(c.failed_condition, "ostrand"));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, FractalResolution,
     ::testing::Values(ResolutionCase{1000, 10, nullptr}, ResolutionCase{10, 1000, nullptr},
-                      ResolutionCase{1001, 10, "mandie\\.x_resolution <= MaxMandieResolution"},
-                      ResolutionCase{10, 1001, "mandie\\.y_resolution <= MaxMandieResolution"},
-                      ResolutionCase{1001, 1001, "mandie\\.x_resolution <= MaxMandieResolution"},
-                      ResolutionCase{65535, 10, "mandie\\.x_resolution <= MaxMandieResolution"}));
+                      ResolutionCase{1001, 10, "mandie.x_resolution <= MaxMandieResolution"},
+                      ResolutionCase{10, 1001, "mandie.y_resolution <= MaxMandieResolution"},
+                      ResolutionCase{1001, 1001, "mandie.x_resolution <= MaxMandieResolution"},
+                      ResolutionCase{65535, 10, "mandie.x_resolution <= MaxMandieResolution"}));
 
 // A state record of the tests' own: 2 MB, so static.
 mandie_type fixture;

@@ -13,6 +13,7 @@
 #include "Q_graphics_library.h"
 #include "Q_surface.h"
 #include "Q_window.h"
+#include "assertion_message.h"
 
 namespace {
 
@@ -231,11 +232,8 @@ TEST(ColorMap, RampsWithUnusualIndicesWriteOnlyInsideTheTable) {
 
 TEST(ColorMapDeathTest, ColorOutsideTheTableEndsTheProcess) {
     Graphics g(16, 12);
-    EXPECT_DEATH(color(-1),
-                 "^Assertion \\(index >= 0\\) failed in \"Q_graphics_library\" on line [0-9]+\n$");
-    EXPECT_DEATH(
-        color(256),
-        "^Assertion \\(index <= 255\\) failed in \"Q_graphics_library\" on line [0-9]+\n$");
+    EXPECT_DEATH(color(-1), assertion_message("index >= 0", "Q_graphics_library"));
+    EXPECT_DEATH(color(256), assertion_message("index <= 255", "Q_graphics_library"));
 }
 
 TEST(Fills, PixelRectfCoversLeftAndTopButNotRightAndBottom) {
@@ -349,12 +347,9 @@ TEST(WorldViewDeathTest, StackHasTenLevels) {
     Graphics g(16, 12);
     for (int i = 0; i < 9; ++i) pushmatrix();
     EXPECT_EQ(Q_get_view_level(), 9);
-    EXPECT_DEATH(pushmatrix(),
-                 "^Assertion \\(view < MAX_WORLD_VIEWS\\) failed in \"Q_graphics_library\" on "
-                 "line [0-9]+\n$");
+    EXPECT_DEATH(pushmatrix(), assertion_message("view < MAX_WORLD_VIEWS", "Q_graphics_library"));
     for (int i = 0; i < 9; ++i) popmatrix();
-    EXPECT_DEATH(popmatrix(),
-                 "^Assertion \\(view > -1\\) failed in \"Q_graphics_library\" on line [0-9]+\n$");
+    EXPECT_DEATH(popmatrix(), assertion_message("view > -1", "Q_graphics_library"));
 }
 
 TEST(WorldView, CircleTableHoldsSixteenPointsClockwiseFromTheTop) {

@@ -1,14 +1,17 @@
 // test_matrix_file.cpp -- the start-up read of the 10 x 10 source-image matrix: missing,
 // short, long and odd files, and names that are not regular files.
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,24 +19,26 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // A directory of the test's own, removed afterwards.
 class MatrixFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ostrand-matrix-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && directory.empty(); ++attempt) {
+            const fs::path candidate =
+                fs::temp_directory_path() / ("ostrand-matrix-" + std::to_string(random()));
+            std::error_code error;
+            if (fs::create_directory(candidate, error)) directory = candidate.string();
+        }
+        ASSERT_FALSE(directory.empty());
     }
     void TearDown() override {
-        for (const std::string &path : created) {
-            if (unlink(path.c_str()) != 0) rmdir(path.c_str());
-        }
-        rmdir(directory.c_str());
+        std::error_code ignored;
+        if (!directory.empty()) fs::remove_all(directory, ignored);
     }
-    std::string path(const char *name) {
-        created.push_back(directory + "/" + name);
-        return created.back();
-    }
+    std::string path(const char *name) { return directory + "/" + name; }
     std::string write_file(const char *name, const std::vector<std::uint8_t> &bytes) {
         const std::string file = path(name);
         std::ofstream(file, std::ios::binary)
@@ -42,7 +47,6 @@ class MatrixFile : public ::testing::Test {
         return file;
     }
     std::string directory;
-    std::vector<std::string> created;
 };
 
 // The integers first, first..first+count-1, as little-endian 32-bit words.
@@ -120,6 +124,7 @@ TEST_F(MatrixFile, PartialWordKeepsThePreviousValue) {
     EXPECT_EQ(element(9, 9), 1099);
 }
 
+#ifndef _WIN32
 // A name that is not a regular file is unreadable at once: the read never waits on a FIFO
 // with no writer, and a directory or a device is not taken for a matrix.
 TEST_F(MatrixFile, NonRegularFilesAreUnreadableWithoutBlocking) {
@@ -135,5 +140,16 @@ TEST_F(MatrixFile, NonRegularFilesAreUnreadableWithoutBlocking) {
     alarm(0);
     for (int k = 0; k < 100; ++k) EXPECT_EQ(element(k / 10, k % 10), 0);
 }
+#else
+// A directory or a device name is not taken for a matrix (pipes: test_platform_win32).
+TEST_F(MatrixFile, NonRegularFilesAreUnreadable) {
+    const std::string subdirectory = path("directory.bmp");
+    ASSERT_TRUE(fs::create_directory(subdirectory));
+    for (const std::string &name : {subdirectory, std::string("NUL"), std::string("CON")}) {
+        EXPECT_FALSE(load_image_file(name.c_str())) << name;
+    }
+    for (int k = 0; k < 100; ++k) EXPECT_EQ(element(k / 10, k % 10), 0);
+}
+#endif
 
 }  // namespace

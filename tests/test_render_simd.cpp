@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -170,6 +171,22 @@ INSTANTIATE_TEST_SUITE_P(CoefficientsAndSizes, EveryTarget,
 
 // The sets are not trivial: between them they reach black and every shade from 128 to 254,
 // and nothing else.
+// Left to itself, the evaluation runs on the best instruction set that is both compiled in
+// and supported here; x86-64 builds carry SSE4 up to AVX-512, so any processor from SSE4 on
+// evaluates on vectors.
+TEST_F(VectorisedFrame, RunsOnTheBestInstructionSetCompiledInAndSupported) {
+    const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    ASSERT_FALSE(targets.empty());
+    std::string names;
+    for (const std::int64_t target : targets) names += std::string(" ") + hwy::TargetName(target);
+    std::printf("instruction sets compiled in and supported here:%s\n", names.c_str());
+    EXPECT_STREQ(get_mandie_simd_target_name(), hwy::TargetName(targets.front())) << names;
+#if HWY_ARCH_X86_64
+    for (const std::int64_t wanted : {HWY_SSE4, HWY_AVX2, HWY_AVX3})
+        EXPECT_NE(HWY_TARGETS & wanted, 0) << hwy::TargetName(wanted) << " is not compiled in";
+#endif
+}
+
 TEST_F(VectorisedFrame, SetsReachBlackAndTheWholeShade) {
     thingy = -1;
     set_mandie_evaluation(MANDIE_SCALAR_EVALUATION);

@@ -102,7 +102,10 @@ TEST(Orientation, InitializeGivesIdentityWhateverTheFrameHeld) {
 }
 
 TEST(Orientation, RollExamples) {
-    const double epsilon = static_cast<float>(std::sin(180.0 * 0.017453292519943295));
+    // The C library's sine, as Q_roll calls it, not the compiler's folded constant: the two
+    // differ in the fifth digit where the library reduces the angle with a short pi (MinGW).
+    volatile double half_turn_radians = 180.0 * 0.017453292519943295;
+    const double epsilon = static_cast<float>(std::sin(half_turn_radians));
     ASSERT_NEAR(epsilon, 1.2246e-16, 1e-19);
 
     matrix_type half_turn;

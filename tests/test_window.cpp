@@ -103,6 +103,18 @@ TEST(Presenting, ClientAreaEqualsTheBackBufferThroughDrawsAndResizes) {
     }
 }
 
+// A window shown another, smaller back buffer keeps nothing of the last one beyond it.
+TEST(Presenting, AnotherBackBufferReplacesAllOfTheLast) {
+    SurfacePtr large(Q_create_surface(23, 17));
+    SurfacePtr small(Q_create_surface(10, 8));
+    WindowPtr window(Q_create_offscreen_window(23, 17));
+    Q_fill_rect(large.get(), 0, 0, 23, 17, 0x7FFF);
+    Q_fill_rect(small.get(), 0, 0, 10, 8, 0x001F);
+    Q_present(window.get(), large.get());
+    Q_present(window.get(), small.get());
+    EXPECT_EQ(presented(window.get()), expected_client(small.get(), 23, 17));
+}
+
 // A backend that records what each present hands it.
 struct present_call {
     int width, height, first_row, end_row;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -95,7 +96,7 @@ struct capture_options_type {
     int height = 866;
     long frames = 1;
     bool fixed_clock = false;
-    unsigned long clock_value = 0;
+    std::uint64_t clock_value = 0;           // every platform takes the same range
     std::vector<pointer_event_type> events;  // in command-line order
     const char *png_path = nullptr;
     const char *frame_dir = nullptr;
@@ -341,7 +342,8 @@ static int output_failure(const std::string &message) {
 // than after a long run. Returns 0 or the exit code.
 static int prepare_outputs(void) {
     if (options.state_path) {
-        run.state_file = std::fopen(options.state_path, "w");
+        // Binary, so that every platform writes the same bytes: lines end in "\n" alone.
+        run.state_file = std::fopen(options.state_path, "wb");
         if (run.state_file == nullptr)
             return output_failure(options.state_path, std::strerror(errno));
         std::fputs(state_header, run.state_file);
@@ -412,7 +414,11 @@ static void post_frame_events(std::size_t *next_event) {
 // Makes every frame and writes the pictures. Returns the exit code.
 static int capture_frames(void) {
     run.window = Q_create_offscreen_window(options.width, options.height);
-    if (options.fixed_clock) use_fixed_start_clock(options.clock_value);
+    // Start-up uses only the clock's last four decimal digits (Q_initialize_randomizer), and
+    // unsigned long is 32 bits on Windows: handing on just those digits replays the same run
+    // from the same --clock everywhere.
+    if (options.fixed_clock)
+        use_fixed_start_clock(static_cast<unsigned long>(options.clock_value % 10000));
     set_mandie_evaluation(options.evaluation);
     Q_start_window(run.window);
 

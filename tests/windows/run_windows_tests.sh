@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# run_windows_tests.sh -- the Windows executables under Wine, in a Wine prefix of their own in
+# a temporary folder: that they are single static executables; the unit tests built for
+# Windows (in a virtual X display, for those of the real window); ostrand-capture.exe against
+# the Linux ostrand-capture, frame by frame and row by row; and the real window driven with
+# the mouse and keyboard. The last line sums up: "windows: N passed, M failed".
+# Usage: tests/windows/run_windows_tests.sh [WINDOWS_BUILD [LINUX_BUILD]]
+#        (default build/windows, built by scripts/windows, and build/release, which provides
+#        the Linux ostrand-capture, png_compare and xwd_probe)
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+here=tests/windows
+windows_build=$(realpath "${1:-build/windows}")
+linux_build=$(realpath "${2:-build/release}")
+work=$(mktemp -d)
+xvfb_pid=''
+passed=0
+failed=0
+skipped=0
+
+export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all
+cleanup() {
+    wineserver -k 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# check NAME COMMAND...: runs one check, its output indented; exit 77 counts as skipped.
+check() {
+    local name=$1 status
+    shift
+    echo "-- $name"
+    # Not in a pipeline: a check may add to the counts itself.
+    "$@" >"$work/check.out" 2>&1
+    status=$?
+    sed 's/^/   /' "$work/check.out"
+    case $status in
+        0) passed=$((passed + 1)); echo "   passed: $name" ;;
+        77) skipped=$((skipped + 1)); echo "   skipped: $name" ;;
+        *) failed=$((failed + 1)); echo "   FAILED: $name (exit $status)" ;;
+    esac
+}
+
+# Wine keeps one session per prefix, bound to the display its first program found: each stage
+# that brings its own display waits for the last session to end first.
+end_wine_session() { wineserver -w 2>/dev/null; }
+
+for needed in "$windows_build/ostrand.exe" "$windows_build/tools/ostrand-capture.exe" \
+    "$linux_build/tools/ostrand-capture" "$linux_build/tests/png_compare" \
+    "$linux_build/tests/xwd_probe"; do
+    [ -x "$needed" ] || [ -f "$needed" ] || {
+        echo "run_windows_tests: $needed is missing (scripts/windows; the release build)" >&2
+        exit 1
+    }
+done
+
+# ---- The executables: one file each, importing only from Windows' own DLLs.
+
+windows_own_dlls=' kernel32.dll user32.dll gdi32.dll msvcrt.dll ole32.dll oleaut32.dll advapi32.dll shell32.dll '
+static_executables() {
+    local exe dll bad=0
+    for exe in "$windows_build/ostrand.exe" "$windows_build/tools/ostrand-capture.exe"; do
+        local imports
+        imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+        [ -n "$imports" ] || { echo "$exe: no imports found"; bad=1; }
+        echo "$(basename "$exe"): $(echo $imports)"
+        for dll in $imports; do
+            [[ $windows_own_dlls == *" $dll "* ]] || { echo "$exe imports $dll"; bad=1; }
+        done
+    done
+    local beside
+    beside=$(find "$windows_build" "$windows_build/tools" -maxdepth 1 -iname '*.dll')
+    [ -z "$beside" ] || { echo "DLLs beside the executables: $beside"; bad=1; }
+    return $bad
+}
+check "static executables, Windows' own DLLs only" static_executables
+
+# ---- Wine and a virtual display for everything below.
+
+started=$SECONDS
+wineboot -i >/dev/null 2>&1 || { echo "run_windows_tests: wineboot failed" >&2; exit 1; }
+echo "-- Wine prefix ready in $((SECONDS - started)) s"
+end_wine_session
+
+Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 300); do grep -q '[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
+grep -q '[0-9]' "$work/display" || { echo "run_windows_tests: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# ---- The unit tests built for Windows, each in a process of its own, as on Linux.
+
+unit_tests() {
+    ctest --test-dir "$windows_build" -j2 --timeout 300 --output-on-failure >"$work/ctest.log" 2>&1
+    local status=$?
+    grep -E 'tests passed|Skipped|Failed|Not Run|Timeout' "$work/ctest.log" | grep -v 'Passed'
+    local summary
+    summary=$(grep -E '^[0-9]+% tests passed' "$work/ctest.log")
+    local total=${summary##* out of } failures not_run
+    failures=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")
+    not_run=$(grep -c '(Skipped)$' "$work/ctest.log")
+    # Each unit test counts on its own in the closing line; this check itself does not.
+    passed=$((passed + total - failures - not_run - 1))
+    failed=$((failed + failures))
+    skipped=$((skipped + not_run))
+    [ $status -eq 0 ] || { tail -n 60 "$work/ctest.log"; return 1; }
+}
+check "unit tests under Wine" unit_tests
+end_wine_session
+
+# A console answers as one only where Wine runs the program on a terminal.
+console_test() {
+    script -qec "wine '$windows_build/tests/test_platform_win32.exe' --gtest_filter='*Console*'" \
+        /dev/null >"$work/console.log" 2>&1
+    local status=$?
+    # The console draws with cursor moves, not spaces: only the words are left to read.
+    local text
+    text=$(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/console.log" | tr -d '\r')
+    if [ $status -ne 0 ] || ! grep -q 'OK\].*OnlyAConsoleIsATerminal' <<<"$text" ||
+        grep -q 'SKIPPED' <<<"$text"; then
+        echo "$text" | tail -n 20
+        return 1
+    fi
+    echo "OnlyAConsoleIsATerminal passed on a terminal"
+}
+check "a console is a terminal (on a terminal)" console_test
+end_wine_session
+
+# ---- ostrand-capture.exe against the Linux ostrand-capture.
+
+# same_capture NAME ARGS...: both tools with ARGS, each writing every frame, the last picture
+# and the state rows; the pictures decode to the same pixels and the rows are the same bytes.
+same_capture() {
+    local name=$1 side status
+    shift
+    for side in linux windows; do
+        local dir=$work/capture/$name/$side
+        mkdir -p "$dir"
+        if [ $side = linux ]; then
+            (cd "$dir" && "$linux_build/tools/ostrand-capture" "$@" --dir frames --png last.png \
+                --state state.csv >out.txt 2>err.txt)
+        else
+            (cd "$dir" && wine "$windows_build/tools/ostrand-capture.exe" "$@" --dir frames \
+                --png last.png --state state.csv >out.txt 2>err.txt)
+        fi
+        status=$?
+        [ $status -eq 0 ] || { echo "$side: exit $status: $(cat "$dir/err.txt")"; return 1; }
+    done
+    local linux=$work/capture/$name/linux windows=$work/capture/$name/windows
+    cmp "$linux/state.csv" "$windows/state.csv" || return 1
+    echo "state rows: $(($(wc -l <"$linux/state.csv") - 1)), byte for byte the same"
+    [ "$(ls "$linux/frames")" = "$(ls "$windows/frames")" ] ||
+        { echo "different frame files: $(ls "$linux/frames") / $(ls "$windows/frames")"; return 1; }
+    local frame
+    for frame in "$linux"/frames/*.png; do
+        "$linux_build/tests/png_compare" "$frame" "$windows/frames/$(basename "$frame")" || return 1
+    done
+    "$linux_build/tests/png_compare" "$linux/last.png" "$windows/last.png" || return 1
+    echo "pictures: $(ls "$linux/frames" | wc -l) frames and the last, pixel for pixel the same"
+}
+
+# The info hot spot opens the help panel (black) at frame 3; CANCEL, at the panel's bottom
+# left, closes it at frame 8.
+help_presses=(--press 100,50@3 --release 100,50@3 --press 140,762@8 --release 140,762@8)
+help_was_shown() {  # the presses did something: frames with the panel up differ from before
+    local frames=$work/capture/help/linux/frames
+    ! "$linux_build/tests/png_compare" "$frames/frame-000002.png" "$frames/frame-000004.png" \
+        2>/dev/null && echo "frame 4 (help open) differs from frame 2"
+}
+check "capture: the program's size, help opened and cancelled" \
+    same_capture help --size 892x866 --frames 12 --clock 1234 "${help_presses[@]}"
+check "capture: the presses opened the help panel" help_was_shown
+# A clock past 32 bits, an odd size, and the one-cell-at-a-time evaluation on Windows.
+check "capture: odd size, the largest clock" \
+    same_capture odd --size 301x207 --frames 40 --every 13 --clock 18446744073709551615
+check "capture: scalar evaluation on Windows, vectorised on Linux" \
+    same_capture scalar --size 160x120 --frames 20 --every 5 --clock 42 --move 80,60@2
+scalar_on_windows_only() {  # the last case, redone with --evaluation scalar on Windows alone
+    local dir=$work/capture/scalar-windows
+    mkdir -p "$dir"
+    (cd "$dir" && wine "$windows_build/tools/ostrand-capture.exe" --size 160x120 --frames 20 \
+        --clock 42 --move 80,60@2 --evaluation scalar --png last.png --state state.csv) || return 1
+    cmp "$dir/state.csv" "$work/capture/scalar/linux/state.csv" &&
+        "$linux_build/tests/png_compare" "$dir/last.png" "$work/capture/scalar/linux/last.png"
+}
+check "capture: Windows' scalar evaluation draws Linux's vectorised frames" scalar_on_windows_only
+
+# A malformed flag: exit 2 and the same one line on both (Windows ends it with "\r\n").
+same_refusals() {
+    local args linux_err windows_err linux_status windows_status bad=0
+    for args in '--size 0x5' '--frames many' '--press 1,2' '--bogus 1' '--every 2'; do
+        # shellcheck disable=SC2086
+        linux_err=$("$linux_build/tools/ostrand-capture" $args 2>&1 >/dev/null)
+        linux_status=$?
+        # shellcheck disable=SC2086
+        windows_err=$(wine "$windows_build/tools/ostrand-capture.exe" $args 2>&1 >/dev/null | tr -d '\r')
+        windows_status=${PIPESTATUS[0]}
+        echo "$args: $linux_status / $windows_status: $windows_err"
+        [ $linux_status -eq 2 ] && [ $windows_status -eq 2 ] && [ "$linux_err" = "$windows_err" ] || bad=1
+    done
+    return $bad
+}
+check "capture: malformed flags refused alike" same_refusals
+end_wine_session
+
+# ---- The real window, in a virtual display of its own.
+
+kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=''
+unset DISPLAY
+check "the window under Wine" bash "$here/window_under_wine.sh" "$windows_build/ostrand.exe" \
+    "$linux_build/tests/xwd_probe" "$windows_build/screenshots"
+end_wine_session
+check "a failed assertion's message box" bash "$here/assertion_box_under_wine.sh" \
+    "$windows_build/tests/assertion_box.exe" "$linux_build/tests/xwd_probe" \
+    "$windows_build/screenshots"
+
+echo "windows: $passed passed, $failed failed, $skipped skipped"
+[ $failed -eq 0 ]

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# window_under_wine.sh -- drives the Windows program, ostrand.exe, under Wine in a virtual X
+# display as a person would: finds its window by its title, reads its client area from the
+# window, watches the fractal move, opens and closes the help panel with clicks, grows the
+# window, and closes it from the keyboard (Alt+F4, which Windows' default handling turns into
+# WM_CLOSE), expecting exit code 0.
+# Usage: window_under_wine.sh OSTRAND_EXE XWD_PROBE [SHOT_DIR]. Wine's prefix and WINEDEBUG
+# come from the caller. Screenshots are also kept as PNG files in SHOT_DIR, where netpbm can
+# convert them. Exit 77 where no virtual display can run.
+set -uo pipefail
+
+exe=$1
+shot_dir=${3:-}
+# shellcheck source=../e2e/display_harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/display_harness.sh" "$exe" "$2"
+
+require_tools Xvfb xdotool xwd xwininfo wine
+
+# The harness starts "$ostrand"; here that is Wine with the program, in the same process.
+ostrand=$work/ostrand.exe.sh
+printf '#!/bin/sh\nexec wine "%s"\n' "$exe" >"$ostrand"
+chmod +x "$ostrand"
+
+# Without a display the program says so on one line and exits 1.
+DISPLAY=':65535' "$ostrand" >/dev/null 2>"$work/no_display.err"
+status=$?
+[ $status -eq 1 ] || fail "without a display the exit code is $status, not 1"
+[ "$(wc -l <"$work/no_display.err")" -eq 1 ] && grep -q 'could not be created' "$work/no_display.err" ||
+    fail "without a display stderr is not one line saying so: $(cat "$work/no_display.err")"
+# Wine's session keeps the display its first program found: end that one before the next.
+wineserver -k 2>/dev/null
+
+keep_png() {  # keep_png NAME: the screenshot NAME as SHOT_DIR/NAME.png
+    [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
+    mkdir -p "$shot_dir"
+    xwdtopnm "$work/$1.xwd" 2>/dev/null | pnmtopng >"$shot_dir/$1.png" 2>/dev/null
+}
+
+start_virtual_display
+start_program
+
+# Without a window manager Wine's X window is the client area itself, placed inside the
+# 900 x 900 frame at (100, 100): the borders left, right and below are as wide as each other
+# and the caption and top border make up the rest of the height.
+geometry=$(xwininfo -id "$window")
+field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
+x=$(field 'Absolute upper-left X')
+y=$(field 'Absolute upper-left Y')
+width=$(field 'Width')
+height=$(field 'Height')
+echo "client area ${width} x ${height} at ($x, $y)"
+border=$((x - 100))
+[ "$border" -gt 0 ] && [ $((y - 100)) -gt "$border" ] ||
+    fail "the client area at ($x, $y) is not inside a frame at (100, 100)"
+[ $((width + 2 * border)) -eq 900 ] && [ $((height + (y - 100) + border)) -eq 900 ] ||
+    fail "a ${width} x ${height} client area at ($x, $y) is not inside a 900 x 900 frame"
+
+# The help panel covers 5% to 95% across and 10% to 95% down; a pixel inside its edges.
+panel=($((width * 5 / 100 + 2)) $((height * 10 / 100 + 2)) $((width * 95 / 100 - 2)) \
+    $((height * 95 / 100 - 2)))
+
+poll 60 "the fractal shows inside the panel's area" shot_is_lit first "${panel[@]}"
+poll 60 "the fractal moves" shot_differs_from second first 0 0 "$width" "$height"
+keep_png second
+
+# Either button opens the panel through the info hot spot; the left one closes it (CANCEL).
+xdotool mousemove --window "$window" 100 50 click 3
+poll 60 "the help panel is up (all black)" shot_is_black help "${panel[@]}"
+keep_png help
+xdotool mousemove --window "$window" 140 $((height * 95 / 100 - 60)) click 1
+poll 120 "the help panel has closed (the fractal shows again)" shot_is_lit closed "${panel[@]}"
+keep_png closed
+
+# Twice the size: the picture stays 1:1 at the top-left, the class's black background beyond.
+xdotool windowsize "$window" $((2 * width)) $((2 * height))
+poll 60 "the window has grown" client_size_is $((2 * width)) $((2 * height)) grown
+poll 60 "a frame follows the resize" shot_differs_from later grown 0 0 "$width" "$height"
+poll 60 "a second frame follows the resize" shot_differs_from large later 0 0 "$width" "$height"
+keep_png large
+"$probe" black "$work/large.xwd" "$width" 0 $((2 * width)) $((2 * height)) >/dev/null &&
+    "$probe" black "$work/large.xwd" 0 "$height" "$width" $((2 * height)) >/dev/null ||
+    fail "the grown window is not black beyond the picture"
+"$probe" black "$work/large.xwd" 0 0 "$width" "$height" >/dev/null &&
+    fail "the grown window does not show the picture at its top-left"
+
+# Alt+F4 on the focused window: WM_SYSKEYDOWN, Windows' own SC_CLOSE, WM_CLOSE, DestroyWindow,
+# WM_DESTROY and the quit message.
+xdotool windowfocus --sync "$window"
+xdotool key alt+F4
+deadline=$((SECONDS + 60))
+while alive "$app_pid"; do
+    [ $SECONDS -ge $deadline ] && fail "the program did not stop within 60s of Alt+F4"
+    sleep 0.1
+done
+wait "$app_pid"
+status=$?
+app_pid=''
+[ $status -eq 0 ] || fail "after Alt+F4 the exit code is $status, not 0"
+[ -s "$work/ostrand.err" ] && fail "the program wrote to stderr: $(head -n 3 "$work/ostrand.err")"
+echo "window under Wine test passed"
