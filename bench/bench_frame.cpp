@@ -7,6 +7,7 @@
 
 #include "Q_graphics_library.h"
 #include "Q_host.h"
+#include "Q_platform.h"
 #include "Q_window.h"
 #include "control.h"
 #include "ostrand.h"
@@ -29,7 +30,7 @@ Q_window *program_window = nullptr;
 Q_window *running_program() {
     if (program_window == nullptr) {
         program_window = Q_create_offscreen_window(frame_width, frame_height);
-        use_fixed_start_clock(20240);
+        Q_set_start_up_clock(20240);
         Q_start_window(program_window);
         Q_invalidate_window(program_window);
         Q_update_window(program_window);

@@ -28,6 +28,7 @@
 #include <cstring>
 
 #include "Q_host.h"
+#include "Q_platform.h"
 #include "Q_window.h"
 #include "control.h"
 
@@ -76,7 +77,7 @@ int extent_argument(const char *text, const char *what) {
 // for the settling time and then for seconds; returns the frames per second counted.
 double run_loop(Q_window *window, double seconds) {
     // The same animation in every run.
-    use_fixed_start_clock(20240);
+    Q_set_start_up_clock(20240);
     Q_start_window(window);
     Q_show_window(window);
     Q_invalidate_window(window);

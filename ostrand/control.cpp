@@ -17,23 +17,6 @@
 static int mouse_x = 0;
 static int mouse_y = 0;
 
-// A start clock handed in for a replayable run; otherwise start-up reads the processor clock.
-static bool start_clock_is_fixed = false;
-static unsigned long fixed_start_clock = 0;
-
-void use_fixed_start_clock(unsigned long clock_value) {
-    start_clock_is_fixed = true;
-    fixed_start_clock = clock_value;
-}
-
-static unsigned long start_clock(void) {
-    if (start_clock_is_fixed) {
-        start_clock_is_fixed = false;
-        return fixed_start_clock;
-    }
-    return Q_start_up_clock();
-}
-
 // The file screen's confirm button: the pending choice is read and nothing is written or read.
 static void handle_file_IO_stuff(void) {
     int file_number = 0;
@@ -81,7 +64,7 @@ static void compute_mouse_triggered_events(void) {
 
 void initialize(Q_window *hwnd) {
     Q_open_file("debug.txt");
-    Q_initialize_randomizer(start_clock());
+    Q_initialize_randomizer(Q_start_up_clock());
     initialize_graphics(hwnd);
     Q_initialize_camera();
     initialize_mandie();

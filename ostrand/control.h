@@ -10,7 +10,3 @@
 // fractal; show_graphics paints the fractal and the overlay and presents them; a press of
 // either button dispatches the selection under the pointer; keys and resizing change nothing;
 // terminate closes the debug log and releases the graphics library.
-
-// Makes the next initialize seed the randomizer with clock_value instead of the processor
-// clock, so that a run can be replayed. The program itself never calls it.
-void use_fixed_start_clock(unsigned long clock_value);

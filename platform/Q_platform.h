@@ -20,10 +20,10 @@ bool Q_is_regular_file(const char *path);
 // ---- The same on every system (Q_platform.cpp) ----
 
 // The processor clock as start-up reads it to seed the program's randomizer (std::clock()),
-// or the clock the platform was handed instead (Q_set_start_up_clock): in the browser, the
-// page's ?clock=, so that a run can be replayed, or else the time the page took to start.
+// or the clock handed in instead (Q_set_start_up_clock), so that a run can be replayed: the
+// capture tool's --clock, the page's ?clock= in the browser (or else the time the page took
+// to start).
 unsigned long Q_start_up_clock(void);
 
-// Makes Q_start_up_clock answer clock_value from now on. A backend calls it where its
-// platform hands the program a start clock.
+// Makes Q_start_up_clock answer clock_value from now on.
 void Q_set_start_up_clock(unsigned long clock_value);

@@ -13,6 +13,7 @@
 
 #include "Q_graphics_library.h"
 #include "Q_host.h"
+#include "Q_platform.h"
 #include "Q_window.h"
 #include "control.h"
 #include "interface.h"
@@ -103,7 +104,7 @@ int main(int argc, char **argv) {
     }
 
     Q_window *window = Q_create_offscreen_window(width, height);
-    use_fixed_start_clock(1);
+    Q_set_start_up_clock(1);
     Q_start_window(window);
     Q_show_window(window);
     Q_invalidate_window(window);

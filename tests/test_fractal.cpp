@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Q_graphics_library.h"
+#include "Q_platform.h"
 #include "Q_window.h"
 #include "assertion_message.h"
 #include "control.h"
@@ -98,7 +99,7 @@ WindowPtr start_fractal_on_window(int width, int height) {
 
 TEST(FractalAnimation, StartValuesFollowTheDrawsAfterTheStartClock) {
     const WindowPtr window(Q_create_offscreen_window(40, 30));
-    use_fixed_start_clock(12345);  // the randomizer skips (12345 % 10000) / 10 = 234 draws
+    Q_set_start_up_clock(12345);  // the randomizer skips (12345 % 10000) / 10 = 234 draws
     initialize(window.get());
 
     ReferenceRandom random;

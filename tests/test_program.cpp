@@ -11,6 +11,7 @@
 #include "Q_graphics_library.h"
 #include "Q_host.h"
 #include "Q_mouse.h"
+#include "Q_platform.h"
 #include "Q_window.h"
 #include "control.h"
 #include "graphics.h"
@@ -32,7 +33,7 @@ class Program : public ::testing::Test {
   protected:
     void SetUp() override {
         window = Q_create_offscreen_window(kWidth, kHeight);
-        use_fixed_start_clock(2718);
+        Q_set_start_up_clock(2718);
         Q_start_window(window);
         Q_show_window(window);
     }

@@ -22,6 +22,7 @@
 
 #include "Q_graphics_library.h"
 #include "Q_host.h"
+#include "Q_platform.h"
 #include "Q_window.h"
 #include "control.h"
 #include "ostrand.h"
@@ -146,7 +147,7 @@ TEST_P(HostileMatrixFile, StartUpCompletesAtOnceWithTheMatrixTheFileHolds) {
             report.outcome = 1;
         } else {
             Q_window *window = Q_create_offscreen_window(32, 24);
-            use_fixed_start_clock(1234);
+            Q_set_start_up_clock(1234);
             Q_start_window(window);
             Q_show_window(window);
             Q_invalidate_window(window);

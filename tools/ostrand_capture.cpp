@@ -418,7 +418,7 @@ static int capture_frames(void) {
     // unsigned long is 32 bits on Windows: handing on just those digits replays the same run
     // from the same --clock everywhere.
     if (options.fixed_clock)
-        use_fixed_start_clock(static_cast<unsigned long>(options.clock_value % 10000));
+        Q_set_start_up_clock(static_cast<unsigned long>(options.clock_value % 10000));
     set_mandie_evaluation(options.evaluation);
     Q_start_window(run.window);
 

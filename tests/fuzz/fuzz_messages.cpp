@@ -8,6 +8,7 @@
 
 #include "Q_graphics_library.h"
 #include "Q_host.h"
+#include "Q_platform.h"
 #include "Q_window.h"
 #include "control.h"
 #include "fuzz_input.h"
@@ -48,7 +49,7 @@ static void deliver(void) {
 // The program starts once, as in a real run, and lives through every input.
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     window = Q_create_offscreen_window(start_width, start_height);
-    use_fixed_start_clock(4242);
+    Q_set_start_up_clock(4242);
     Q_start_window(window);
     Q_show_window(window);
     Q_invalidate_window(window);
