@@ -13,7 +13,8 @@
 //       Prints "headless FRAMES_PER_SECOND".
 //   bench_window bare-surface WIDTH HEIGHT SECONDS
 //       an SDL window of that client size that puts its whole surface on the screen as often
-//       as it can (the program's own path to the screen, without the program), taking its
+//       as it can (SDL's window surface, which waits for the display server after every put:
+//       the program's way to the screen where its own shared images cannot be had), taking its
 //       events and nothing else. Prints "bare-surface FRAMES_PER_SECOND".
 //   bench_window bare-renderer WIDTH HEIGHT SECONDS
 //       the same with SDL's default renderer: clear, then present. Prints
@@ -130,7 +131,8 @@ int run_bare(const char *kind, int width, int height, double seconds) {
         std::fprintf(stderr, "bench_window: no display (%s)\n", SDL_GetError());
         return 1;
     }
-    // As the program's window does on X11: the window system's own image, not OpenGL.
+    // As the program's window does on X11 through SDL's surface: the window system's own
+    // image, not OpenGL.
     const char *driver = SDL_GetCurrentVideoDriver();
     if (!renderer_kind && driver && std::strcmp(driver, "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
