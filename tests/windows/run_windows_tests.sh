@@ -91,20 +91,38 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 
 # ---- The unit tests built for Windows, each in a process of its own, as on Linux.
 
+# One Wine session for them all. Left to itself Wine ends the session whenever no program
+# runs, between one test and the next, and a test that starts while it ends is cut off
+# ("wine client error"): a console program waiting on a pipe keeps it up. A window opened
+# first brings up Wine's desktop here, not inside a test, whose output pipes the desktop
+# would keep open. A test Wine still cuts short (it fails at once, saying nothing) is run
+# once more, and named.
 unit_tests() {
-    ctest --test-dir "$windows_build" -j2 --timeout 300 --output-on-failure >"$work/ctest.log" 2>&1
-    local status=$?
+    mkfifo "$work/session"
+    wine cmd.exe <"$work/session" >/dev/null 2>&1 &
+    exec 5>"$work/session"  # held here alone (5>&- below): closing it ends the session
+    timeout 120 wine "$windows_build/tests/test_window_win32.exe" \
+        --gtest_filter='*ResizingReports*' </dev/null >/dev/null 2>&1 5>&-
+    ctest --test-dir "$windows_build" -j2 --timeout 300 --output-on-failure >"$work/ctest.log" 2>&1 5>&-
+    local status=$? final=$work/ctest.log
+    if [ $status -ne 0 ]; then
+        echo "run again: $(sed -n 's/^\s*[0-9]* - \(.*\) (\(Failed\|Timeout\))$/\1/p' "$work/ctest.log" | tr '\n' ' ')"
+        ctest --test-dir "$windows_build" --rerun-failed --timeout 300 --output-on-failure \
+            >"$work/ctest-again.log" 2>&1 5>&-
+        status=$?
+        final=$work/ctest-again.log
+    fi
+    exec 5>&-
     grep -E 'tests passed|Skipped|Failed|Not Run|Timeout' "$work/ctest.log" | grep -v 'Passed'
-    local summary
-    summary=$(grep -E '^[0-9]+% tests passed' "$work/ctest.log")
-    local total=${summary##* out of } failures not_run
-    failures=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$summary")
+    local total failures not_run
+    total=$(grep -E '^[0-9]+% tests passed' "$work/ctest.log" | sed 's/.* out of //')
+    failures=$(grep -E '^[0-9]+% tests passed' "$final" | sed -E 's/.* ([0-9]+) tests failed.*/\1/')
     not_run=$(grep -c '(Skipped)$' "$work/ctest.log")
     # Each unit test counts on its own in the closing line; this check itself does not.
     passed=$((passed + total - failures - not_run - 1))
     failed=$((failed + failures))
     skipped=$((skipped + not_run))
-    [ $status -eq 0 ] || { tail -n 60 "$work/ctest.log"; return 1; }
+    [ $status -eq 0 ] || { tail -n 60 "$final"; return 1; }
 }
 check "unit tests under Wine" unit_tests
 end_wine_session
