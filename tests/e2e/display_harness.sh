@@ -78,41 +78,25 @@ client_size_is() {
 
 # start_virtual_display: a 2048 x 2048 screen, large enough that a window of twice the usual
 # size is still on it whole (screenshots read only what is on the screen), made the display
-# the program opens; any arguments go to Xvfb. The display is handed on only once a client
-# has connected to it; a server that dies first (two starting at once can lose the race for
-# a display number) is started again. Skips the test where no virtual display can run.
+# the program opens once a client has connected to it; any arguments go to Xvfb. The server
+# never resets: by default it does whenever its last client leaves (a probe, a screenshot),
+# and cuts off a client that connects meanwhile. Skips the test where no virtual display can
+# run.
 start_virtual_display() {
     require_tools Xvfb xdpyinfo
-    local attempt
-    for attempt in 1 2 3; do
-        if try_virtual_display "$@"; then
-            export SDL_VIDEODRIVER=x11
-            unset WAYLAND_DISPLAY
-            return
-        fi
-        echo "Xvfb, attempt $attempt: $(tail -n 1 "$work/xvfb.log")"
-        [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=''
-    done
-    skip "Xvfb cannot run here: $(tail -n 1 "$work/xvfb.log")"
-}
-
-# try_virtual_display: one Xvfb; succeeds once it has named its display and taken a client.
-try_virtual_display() {
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp "$@" 3>"$work/display" \
+    Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp -noreset "$@" 3>"$work/display" \
         2>"$work/xvfb.log" &
     xvfb_pid=$!
     local deadline=$((SECONDS + 30))
-    until grep -q '[0-9]' "$work/display" 2>/dev/null; do
-        alive "$xvfb_pid" && [ $SECONDS -lt $deadline ] || return 1
+    until grep -q '[0-9]' "$work/display" 2>/dev/null &&
+        DISPLAY=":$(head -n 1 "$work/display")" xdpyinfo >/dev/null 2>&1; do
+        alive "$xvfb_pid" || skip "Xvfb cannot run here: $(tail -n 1 "$work/xvfb.log")"
+        [ $SECONDS -ge $deadline ] && skip "Xvfb did not open a display within 30s"
         sleep 0.1
     done
     export DISPLAY=":$(head -n 1 "$work/display")"
-    until xdpyinfo >/dev/null 2>&1; do
-        alive "$xvfb_pid" && [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
+    export SDL_VIDEODRIVER=x11
+    unset WAYLAND_DISPLAY
 }
 
 # start_program: runs the program in the virtual display and sets window to its window's id,

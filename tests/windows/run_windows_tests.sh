@@ -83,7 +83,8 @@ wineboot -i >/dev/null 2>&1 || { echo "run_windows_tests: wineboot failed" >&2; 
 echo "-- Wine prefix ready in $((SECONDS - started)) s"
 end_wine_session
 
-Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 300); do grep -q '[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
 grep -q '[0-9]' "$work/display" || { echo "run_windows_tests: Xvfb did not start" >&2; exit 1; }
