@@ -13,16 +13,6 @@
 // reuses one buffer.
 static std::vector<std::uint8_t> rgb_rows;
 
-static void widen_rgb555_pixels(const std::uint16_t *pixels, std::size_t count) {
-    rgb_rows.resize(count * 3);
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned pixel = pixels[i];
-        rgb_rows[i * 3 + 0] = widen_5_to_8_bits(pixel >> 10);
-        rgb_rows[i * 3 + 1] = widen_5_to_8_bits(pixel >> 5);
-        rgb_rows[i * 3 + 2] = widen_5_to_8_bits(pixel);
-    }
-}
-
 static bool fail(std::string *error, const char *path, const char *reason) {
     if (error) *error = std::string("cannot write '") + path + "': " + reason;
     return false;
@@ -31,7 +21,8 @@ static bool fail(std::string *error, const char *path, const char *reason) {
 bool write_rgb555_png(const char *path, const std::uint16_t *pixels, int width, int height,
                       std::string *error) {
     if (pixels == nullptr || width <= 0 || height <= 0) return fail(error, path, "empty picture");
-    widen_rgb555_pixels(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    widen_rgb555_to_rgb(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                        &rgb_rows);
 
     // Opened here rather than by libpng, so that a failed write removes only a regular file
     // (never, say, a device named on the command line).

@@ -12,16 +12,6 @@
 // reuses one buffer.
 static std::vector<std::uint8_t> rgb_rows;
 
-static void widen_rgb555_pixels(const std::uint16_t *pixels, std::size_t count) {
-    rgb_rows.resize(count * 3);
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned pixel = pixels[i];
-        rgb_rows[i * 3 + 0] = widen_5_to_8_bits(pixel >> 10);
-        rgb_rows[i * 3 + 1] = widen_5_to_8_bits(pixel >> 5);
-        rgb_rows[i * 3 + 2] = widen_5_to_8_bits(pixel);
-    }
-}
-
 static bool fail(std::string *error, const char *path, const std::string &reason) {
     if (error) *error = std::string("cannot write '") + path + "': " + reason;
     return false;
@@ -38,7 +28,8 @@ bool write_rgb555_png(const char *path, const std::uint16_t *pixels, int width, 
     std::fclose(file);
     const bool regular_file = Q_is_regular_file(path);
 
-    widen_rgb555_pixels(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    widen_rgb555_to_rgb(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                        &rgb_rows);
     std::string reason;
     if (Q_write_rgb_png(path, rgb_rows.data(), width, height, &reason)) return true;
     if (regular_file) std::remove(path);
