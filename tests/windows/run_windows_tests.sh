@@ -108,6 +108,9 @@ unit_tests() {
     local status=$? final=$work/ctest.log
     if [ $status -ne 0 ]; then
         echo "run again: $(sed -n 's/^\s*[0-9]* - \(.*\) (\(Failed\|Timeout\))$/\1/p' "$work/ctest.log" | tr '\n' ' ')"
+        # What each said the first time, kept in the log in case it is not Wine's doing.
+        awk '/\*\*\*(Failed|Timeout)/ { shown = 30 } / Start |Test +#/ && !/\*\*\*/ { shown = 0 }
+             shown-- > 0' "$work/ctest.log"
         ctest --test-dir "$windows_build" --rerun-failed --timeout 300 --output-on-failure \
             >"$work/ctest-again.log" 2>&1 5>&-
         status=$?
