@@ -33,6 +33,18 @@ struct recording_type {
 };
 recording_type recording;
 
+// This process's window of the program's class and title. Other tests run beside this one in
+// processes of their own, each with a window of the same name on the same desktop.
+HWND own_window() {
+    for (HWND found = FindWindowExA(nullptr, nullptr, kTitle, kTitle); found != nullptr;
+         found = FindWindowExA(nullptr, found, kTitle, kTitle)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(found, &process);
+        if (process == GetCurrentProcessId()) return found;
+    }
+    return nullptr;
+}
+
 bool is_recorded(unsigned message) {
     return message == Q_WM_CREATE || message == Q_WM_SIZE || message == Q_WM_PAINT ||
            message == Q_WM_CLOSE || message == Q_WM_DESTROY || message == Q_WM_KEYDOWN ||
@@ -47,7 +59,7 @@ std::intptr_t recording_procedure(Q_window *window, unsigned message, std::uintp
     switch (message) {
         case Q_WM_CREATE:
             recording.created = true;
-            recording.visible_at_create = IsWindowVisible(FindWindowA(kTitle, kTitle)) != 0;
+            recording.visible_at_create = IsWindowVisible(own_window()) != 0;
             Q_get_client_size(window, &recording.client_width_at_create,
                               &recording.client_height_at_create);
             return 0;
@@ -73,7 +85,7 @@ class Win32Window : public ::testing::Test {
     void SetUp() override {
         window = Q_create_main_window(kTitle, 100, 100, 900, 900, recording_procedure);
         if (window == nullptr) GTEST_SKIP() << "no window can be had here (no display?)";
-        hwnd = FindWindowA(kTitle, kTitle);
+        hwnd = own_window();
         ASSERT_NE(hwnd, nullptr);
     }
     // Handles whatever Windows queued, as the loop would, without making frames.

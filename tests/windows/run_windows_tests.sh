@@ -96,19 +96,20 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 # runs, between one test and the next, and a test that starts while it ends is cut off
 # ("wine client error"): a console program waiting on a pipe keeps it up. A window opened
 # first brings up Wine's desktop here, not inside a test, whose output pipes the desktop
-# would keep open. A test Wine still cuts short (it fails at once, saying nothing) is run
-# once more, and named.
+# would keep open. A test that fails even so is named and run once more, and what it said
+# the first time is kept in the log.
 unit_tests() {
     mkfifo "$work/session"
     wine cmd.exe <"$work/session" >/dev/null 2>&1 &
     exec 5>"$work/session"  # held here alone (5>&- below): closing it ends the session
     timeout 120 wine "$windows_build/tests/test_window_win32.exe" \
         --gtest_filter='*ResizingReports*' </dev/null >/dev/null 2>&1 5>&-
-    ctest --test-dir "$windows_build" -j2 --timeout 300 --output-on-failure >"$work/ctest.log" 2>&1 5>&-
+    ctest --test-dir "$windows_build" -j2 --timeout 300 --output-on-failure \
+        >"$work/ctest.log" 2>&1 5>&-
     local status=$? final=$work/ctest.log
     if [ $status -ne 0 ]; then
-        echo "run again: $(sed -n 's/^\s*[0-9]* - \(.*\) (\(Failed\|Timeout\))$/\1/p' "$work/ctest.log" | tr '\n' ' ')"
-        # What each said the first time, kept in the log in case it is not Wine's doing.
+        echo "run again: $(sed -n 's/^\s*[0-9]* - \(.*\) (\(Failed\|Timeout\))$/\1/p' \
+            "$work/ctest.log" | tr '\n' ' ')"
         awk '/\*\*\*(Failed|Timeout)/ { shown = 30 } / Start |Test +#/ && !/\*\*\*/ { shown = 0 }
              shown-- > 0' "$work/ctest.log"
         ctest --test-dir "$windows_build" --rerun-failed --timeout 300 --output-on-failure \
@@ -120,7 +121,8 @@ unit_tests() {
     grep -E 'tests passed|Skipped|Failed|Not Run|Timeout' "$work/ctest.log" | grep -v 'Passed'
     local total failures not_run
     total=$(grep -E '^[0-9]+% tests passed' "$work/ctest.log" | sed 's/.* out of //')
-    failures=$(grep -E '^[0-9]+% tests passed' "$final" | sed -E 's/.* ([0-9]+) tests failed.*/\1/')
+    failures=$(grep -E '^[0-9]+% tests passed' "$final" |
+        sed -E 's/.* ([0-9]+) tests failed.*/\1/')
     not_run=$(grep -c '(Skipped)$' "$work/ctest.log")
     # Each unit test counts on its own in the closing line; this check itself does not.
     passed=$((passed + total - failures - not_run - 1))
