@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Q_host.h"
 #include "Q_surface.h"
 #include "Q_window.h"
 
@@ -325,17 +326,7 @@ TEST_F(Win32Window, ClosingDestroysAndTheLoopReturnsZero) {
     static int frames = 0;
     // After three idle frames, close the window as a signal handler would.
     const Q_host_loop host = {
-        [](int *exit_code) {
-            Q_message msg;
-            while (Q_peek_message(&msg)) {
-                if (msg.message == Q_WM_QUIT) {
-                    *exit_code = static_cast<int>(msg.wparam);
-                    return false;
-                }
-                Q_dispatch_message(&msg);
-            }
-            return true;
-        },
+        Q_handle_waiting_messages,
         [](Q_window *) {
             if (++frames == 3) Q_request_close();
         },

@@ -109,17 +109,21 @@ start_program() {
     window=$(head -n 1 "$work/last_probe")
 }
 
-# stop_program_with_sigterm: the program stops within 60s of SIGTERM, with exit code 0.
-stop_program_with_sigterm() {
-    kill -TERM "$app_pid"
-    local deadline=$((SECONDS + 60))
+# ends_with WHAT CODE: the program ends within 60s of WHAT, with exit code CODE.
+ends_with() {
+    local deadline=$((SECONDS + 60)) status
     while alive "$app_pid"; do
-        [ $SECONDS -ge $deadline ] && fail "the program did not stop within 60s of SIGTERM"
+        [ $SECONDS -ge $deadline ] && fail "the program did not end within 60s of $1"
         sleep 0.1
     done
-    local status
     wait "$app_pid"
     status=$?
     app_pid=''
-    [ $status -eq 0 ] || fail "after SIGTERM the exit code is $status, not 0"
+    [ $status -eq "$2" ] || fail "after $1 the exit code is $status, not $2"
+}
+
+# stop_program_with_sigterm: the program stops within 60s of SIGTERM, with exit code 0.
+stop_program_with_sigterm() {
+    kill -TERM "$app_pid"
+    ends_with SIGTERM 0
 }

@@ -34,13 +34,5 @@ fi
 # The box's OK button answers Return; then the process aborts.
 xdotool windowfocus --sync "$box"
 xdotool key Return
-deadline=$((SECONDS + 60))
-while alive "$app_pid"; do
-    [ $SECONDS -ge $deadline ] && fail "the process did not end within 60s of dismissing the box"
-    sleep 0.1
-done
-wait "$app_pid"
-status=$?
-app_pid=''
-[ $status -eq 3 ] || fail "after the box the exit code is $status, not 3 (abort)"
+ends_with "dismissing the box" 3  # abort
 echo "assertion message box test passed"

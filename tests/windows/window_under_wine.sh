@@ -87,14 +87,6 @@ keep_png large
 # WM_DESTROY and the quit message.
 xdotool windowfocus --sync "$window"
 xdotool key alt+F4
-deadline=$((SECONDS + 60))
-while alive "$app_pid"; do
-    [ $SECONDS -ge $deadline ] && fail "the program did not stop within 60s of Alt+F4"
-    sleep 0.1
-done
-wait "$app_pid"
-status=$?
-app_pid=''
-[ $status -eq 0 ] || fail "after Alt+F4 the exit code is $status, not 0"
+ends_with Alt+F4 0
 [ -s "$work/ostrand.err" ] && fail "the program wrote to stderr: $(head -n 3 "$work/ostrand.err")"
 echo "window under Wine test passed"
