@@ -13,7 +13,7 @@ if(TARGET q_toolkit_window)
         DESTINATION share/q_toolkit COMPONENT q_toolkit)
     if(WIN32)
         # WinMain hands the backend what Windows started the program with.
-        install(FILES platform/Q_window_win32.h
+        install(FILES platform/win32/Q_window_win32.h
             DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/q_toolkit COMPONENT q_toolkit)
     endif()
 endif()

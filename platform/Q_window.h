@@ -3,20 +3,20 @@
 //
 // Backends. Every window is made by a backend: a table of hooks (Q_window_backend.h) behind
 // the same handle, queue and calls. The headless one (Q_window_offscreen.cpp) is always
-// there. A program's real window comes from exactly one platform backend, chosen at link
-// time: Q_window_sdl.cpp (SDL2), and beside it Q_window_win32.cpp and Q_window_web.cpp.
-// Each defines the calls under "The program's real window" below and nothing else of this
-// header. To add a platform: write Q_window_<platform>.cpp with those calls and its hooks,
-// add Q_platform_<os>.cpp where the operating system's services (Q_platform.h) differ, and
-// give the program target the pair in CMake.
+// there. A program's real window comes from exactly one platform backend, a folder of its own
+// chosen by platform/CMakeLists.txt: sdl/ (SDL2, with its X shared-memory path), win32/ and
+// web/. Each defines the calls under "The program's real window" below and nothing else of
+// this header. To add a platform: write its folder with those calls and its hooks, add
+// Q_platform_<os>.cpp where the operating system's services (Q_platform.h) differ, and choose
+// them in platform/CMakeLists.txt.
 //
 // The entry point. The program's start is the same everywhere, so the toolkit holds it
 // (Q_run_program, in Q_main.cpp) and names no backend. What differs is only the function the
 // operating system starts a process with, so each platform gives the program one small file
-// that is nothing but that function, calling Q_run_program: Q_main_sdl.cpp (main),
-// Q_main_win32.cpp (WinMain, which also hands the backend its instance and show command), and
-// the browser's main. It lives apart from the backend so that a test program linking the
-// backend keeps its own main.
+// that is nothing but that function, calling Q_run_program: Q_main_plain.cpp (main, for SDL2
+// and the browser) and win32/Q_main_win32.cpp (WinMain, which also hands the backend its
+// instance and show command). It lives apart from the backend so that a test program linking
+// the backend keeps its own main.
 #pragma once
 
 #include <cstdint>

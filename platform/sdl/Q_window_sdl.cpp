@@ -16,22 +16,7 @@
 
 #include "Q_pixel_convert.h"
 #include "Q_window_backend.h"
-#ifdef Q_WINDOW_X11_SHM
 #include "Q_window_x11_shm.h"
-#else
-// Without X's libraries there is no other way than the window's surface.
-struct Q_x11_shm_presenter;
-static Q_x11_shm_presenter *Q_x11_shm_open(SDL_Window *) {
-    return nullptr;
-}
-static bool Q_x11_shm_present(Q_x11_shm_presenter *, const std::uint16_t *, int, int, int, int) {
-    return false;
-}
-static bool Q_x11_shm_finish(Q_x11_shm_presenter *) {
-    return false;
-}
-static void Q_x11_shm_close(Q_x11_shm_presenter *) {}
-#endif
 
 // The program has one window; this is everything SDL holds for it.
 struct sdl_window_type {
