@@ -49,7 +49,7 @@ TEST(WebQuery, EventsSortByFrameKeepingTheirOrderWithinOne) {
     Q_web_query query;
     std::string error;
     ASSERT_TRUE(Q_parse_web_query("press=1,1@7&release=2,2@0&move=3,3@7&press=4,4@0", page_limits,
-                                  page_limits, &query, &error));
+                                  &query, &error));
     ASSERT_EQ(query.events.size(), 4u);
     const int xs[] = {2, 4, 1, 3};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(query.events[i].x, xs[i]) << i;
