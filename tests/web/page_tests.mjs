@@ -170,6 +170,24 @@ function pagePoint(box, x, y) {
 const infoHotSpot = { x: 100, y: 50 };
 const helpCancel = { x: 140, y: 776 };
 
+test('a right press while the left button is held counts as a press', { timeout: 90000 }, async () => {
+    // The browser reports a second button of the same mouse as a move, not as a pointer going
+    // down: held left from the middle of the picture to the hot spot, the right press opens it.
+    const page = await openPage('clock=77');
+    try {
+        await expectHelpOpens(page, async () => {
+            await page.mouse.move(446, 433);
+            await page.mouse.down({ button: 'left' });
+            await page.mouse.move(infoHotSpot.x, infoHotSpot.y, { steps: 4 });
+            await page.mouse.down({ button: 'right' });
+        });
+        await page.mouse.up({ button: 'right' });
+        await page.mouse.up({ button: 'left' });
+    } finally {
+        await page.close();
+    }
+});
+
 test('the canvas fits any viewport, scaled down alike across and down and never up, the button below it',
      { timeout: 90000 }, async () => {
     // Room kept below the canvas for the full-screen button.
