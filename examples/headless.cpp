@@ -1,40 +1,29 @@
 // headless.cpp -- runs a program on the Q_ toolkit with no display: its start-up, frames and
-// clicks on an offscreen window through the toolkit's own host, and the last frame written
-// as a PNG picture. Linked with each example instead of the toolkit's windowed entry point;
-// the client area is by default the one the example's window has on a desktop, and at most
-// the largest the example accepts.
+// pointer events on an offscreen window through the toolkit's own host, and the last frame
+// written as a PNG picture. Linked with each example instead of the toolkit's windowed entry
+// point. The run is scripted as every scripted run is (Q_scripted_run.h): --size WxH (by
+// default the client area the example's window has on a desktop, at most the largest it
+// accepts), --frames N (default 1), --clock C, --press, --release and --move X,Y@F.
 #include <png.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Q_host.h"
 #include "Q_program.h"
+#include "Q_scripted_run.h"
 #include "Q_window.h"
 
-struct press_type {
-    int x, y, frame;
-};
+static const char usage[] =
+    "usage: [--size WxH] [--frames N] [--clock C] [--press|--release|--move X,Y@F]... "
+    "--png FILE";
 
-static int fail(const char *flag, const char *value) {
-    std::fprintf(stderr,
-                 "headless: bad %s '%s' (usage: [--size WxH] [--frames N] "
-                 "[--press X,Y@F]... --png FILE)\n",
-                 flag, value);
+// One line naming what is wrong; the caller exits with 2.
+static int refuse(const std::string &what) {
+    std::fprintf(stderr, "headless: %s (%s)\n", what.c_str(), usage);
     return 2;
-}
-
-// A whole decimal number from 0 to limit, or -1.
-static int number(const char *text, const char *end, int limit) {
-    if (text == end || end - text > 7) return -1;
-    int value = 0;
-    for (const char *c = text; c < end; ++c) {
-        if (*c < '0' || *c > '9') return -1;
-        value = value * 10 + (*c - '0');
-    }
-    return value <= limit ? value : -1;
 }
 
 // The client area as 8-bit RGB: each 5-bit component widened as (v << 3) | (v >> 2).
@@ -60,55 +49,44 @@ static bool write_png(const char *path, Q_window *window) {
 }
 
 int main(int argc, char **argv) {
-    int width = 0, height = 0, frames = 1;
-    Q_framed_client_size(&Q_program_window, &width, &height);
+    Q_run_settings settings;
     const char *png_path = nullptr;
-    std::vector<press_type> presses;
     for (int i = 1; i < argc; i += 2) {
-        const char *flag = argv[i], *value = i + 1 < argc ? argv[i + 1] : "";
-        const char *cross = std::strchr(value, 'x'), *comma = std::strchr(value, ',');
-        const char *at = std::strchr(value, '@'), *end = value + std::strlen(value);
-        if (std::strcmp(flag, "--png") == 0 && *value != '\0') {
+        const char *flag = argv[i], *value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (std::strncmp(flag, "--", 2) != 0)
+            return refuse("unknown argument '" + Q_printable_setting_text(flag) + "'");
+        if (value == nullptr) return refuse(std::string(flag) + " needs a value");
+        if (std::strcmp(flag, "--png") == 0) {
+            if (*value == '\0')
+                return refuse(Q_bad_setting_message(flag, value, "expected a file name"));
             png_path = value;
-        } else if (std::strcmp(flag, "--frames") == 0) {
-            if ((frames = number(value, end, 100000)) < 1) return fail(flag, value);
-        } else if (std::strcmp(flag, "--size") == 0 && cross != nullptr) {
-            width = number(value, cross, Q_program_window.max_client_width);
-            height = number(cross + 1, end, Q_program_window.max_client_height);
-            if (width < 1 || height < 1) return fail(flag, value);
-        } else if (std::strcmp(flag, "--press") == 0 && comma && at && comma < at) {
-            const press_type press = {number(value, comma, 65535), number(comma + 1, at, 65535),
-                                      number(at + 1, end, 100000)};
-            if (press.x < 0 || press.y < 0 || press.frame < 0) return fail(flag, value);
-            presses.push_back(press);
-        } else {
-            return fail(flag, value);
+            continue;
+        }
+        std::string error;
+        switch (Q_read_run_setting(&settings, flag + 2, flag, value, Q_program_window, &error)) {
+            case Q_RUN_SETTING_TAKEN:
+                break;
+            case Q_RUN_SETTING_REFUSED:
+                return refuse(error);
+            case Q_RUN_SETTING_UNKNOWN:
+                return refuse("unknown argument '" + Q_printable_setting_text(flag) + "'");
         }
     }
-    if (png_path == nullptr) return fail("--png", "");
+    if (png_path == nullptr) return refuse("--png is needed");
+    if (settings.client_width == 0)
+        Q_framed_client_size(&Q_program_window, &settings.client_width, &settings.client_height);
+    if (std::string error; !Q_finish_run_settings(&settings, &error)) return refuse(error);
 
-    Q_window *window = Q_create_offscreen_window(width, height);
+    Q_window *window = Q_create_offscreen_window(settings.client_width, settings.client_height);
+    Q_seed_scripted_start_up(settings);
     Q_start_window(window);
+    Q_scripted_run run{&settings, window, {Q_handle_waiting_messages, Q_idle_frame}};
     int exit_code = 0;
-    for (int frame = 0; frame < frames; ++frame) {
-        for (const press_type &press : presses) {
-            if (press.frame != frame) continue;
-            Q_post_message(window, Q_WM_LBUTTONDOWN, 0, Q_make_point_lparam(press.x, press.y));
-            Q_post_message(window, Q_WM_LBUTTONUP, 0, Q_make_point_lparam(press.x, press.y));
-        }
-        if (!Q_handle_waiting_messages(&exit_code)) return exit_code;
-        if (frame == 0) {
-            Q_invalidate_window(window);
-            Q_update_window(window);
-        } else {
-            Q_idle_frame(window);
-        }
-    }
+    if (!Q_run_remaining_frames(&run, nullptr, nullptr, &exit_code)) return exit_code;
     if (!write_png(png_path, window)) {
         std::fprintf(stderr, "headless: cannot write '%s'\n", png_path);
         return 1;
     }
-    Q_post_message(window, Q_WM_CLOSE, 0, 0);
-    Q_handle_waiting_messages(&exit_code);
+    Q_close_scripted_run(&run, &exit_code);
     return exit_code;
 }

@@ -143,22 +143,16 @@ TEST_P(CaptureBadArguments, ExitTwoWithOneLineNamingTheArgumentAndWriteNothing) 
 INSTANTIATE_TEST_SUITE_P(
     Flags, CaptureBadArguments,
     ::testing::Values(
-        bad_arguments_case{"SizeZeroWide", {"--size", "0x5"}, "--size '0x5'"},
-        bad_arguments_case{"SizeTooWide", {"--size", "1001x10"}, "--size '1001x10'"},
-        bad_arguments_case{"SizeWithoutHeight", {"--size", "10"}, "--size '10'"},
-        bad_arguments_case{"SizeWithANewline", {"--size", "1\n2"}, "--size '1?2'"},
-        bad_arguments_case{"SizeWithoutHeightNumber", {"--size", "10x"}, "--size '10x'"},
-        bad_arguments_case{"FramesZero", {"--frames", "0"}, "--frames '0'"},
-        bad_arguments_case{"FramesNotANumber", {"--frames", "x"}, "--frames 'x'"},
-        bad_arguments_case{"FramesTooMany", {"--frames", "99999999999999999999"}, "--frames"},
-        bad_arguments_case{"ClockNegative", {"--clock", "-1"}, "--clock '-1'"},
-        bad_arguments_case{"PressWithoutFrame", {"--press", "1,2"}, "--press '1,2'"},
+        // The run's own settings are read, and refused, as every scripted run's are
+        // (test_scripted_run.cpp); here, how a refusal reaches the user, as the flag is read
+        // and once every flag is.
         bad_arguments_case{
-            "PressPastLastFrame", {"--press", "1,2@5", "--frames", "3"}, "--press '1,2@5'"},
-        bad_arguments_case{"PressNotNumbers", {"--press", "a,b@0"}, "--press 'a,b@0'"},
-        bad_arguments_case{
-            "ReleasePastSixteenBits", {"--release", "65536,0@0"}, "--release '65536,0@0'"},
-        bad_arguments_case{"MoveNegativeFrame", {"--move", "1,2@-1"}, "--move '1,2@-1'"},
+            "SizeTooWide",
+            {"--size", "1001x10"},
+            "ostrand-capture: bad --size '1001x10': width and height must be 1..1000"},
+        bad_arguments_case{"PressPastLastFrame",
+                           {"--press", "1,2@5", "--frames", "3"},
+                           "ostrand-capture: bad --press '1,2@5': frame out of range (0..2)"},
         bad_arguments_case{"EveryZero", {"--dir", "d", "--every", "0"}, "--every '0'"},
         bad_arguments_case{"EveryWithoutDir", {"--every", "2"}, "--every"},
         bad_arguments_case{"EvaluationUnknown", {"--evaluation", "fast"}, "--evaluation 'fast'"},

@@ -17,6 +17,8 @@
 
 #include "Q_host.h"
 #include "Q_platform.h"
+#include "Q_program.h"
+#include "Q_scripted_run.h"
 #include "Q_window.h"
 #include "gif_animation.h"
 #include "ostrand.h"
@@ -31,12 +33,8 @@ constexpr bool gif_available = true;
 constexpr bool gif_available = false;
 #endif
 
-// The fractal's grid holds at most this many cells a side.
-constexpr int max_client_extent = MaxMandieResolution;
-// Frame numbers stay within six digits, so frame files always sort by name.
-constexpr long max_frames = 1'000'000;
-// Pointer positions travel as unsigned 16-bit halves of a message parameter.
-constexpr long max_pointer_coordinate = 65535;
+// The K of --every goes up to the most frames a run makes.
+constexpr long max_every = Q_max_run_frames;
 // Runs this long show a progress bar, where stderr is a terminal.
 constexpr long progress_bar_min_frames = 200;
 // An animation's frame delay, in hundredths of a second, when --gif-delay is not given.
@@ -82,21 +80,9 @@ static const char state_header[] =
     "frame,dorvel,lumbra,quarn,tobrel,wendix,pelko,sarnet,dorvel_delta,lumbra_delta,"
     "quarn_delta,tobrel_delta,wendix_delta,pelko_delta,sarnet_delta\n";
 
-struct pointer_event_type {
-    unsigned message;  // Q_WM_LBUTTONDOWN, Q_WM_LBUTTONUP or Q_WM_MOUSEMOVE
-    int x, y;
-    long frame;
-    const char *flag;  // for naming the argument in an error
-    const char *text;
-};
-
 struct capture_options_type {
-    int width = 892;
-    int height = 866;
-    long frames = 1;
-    bool fixed_clock = false;
-    std::uint64_t clock_value = 0;           // every platform takes the same range
-    std::vector<pointer_event_type> events;  // in command-line order
+    // --size, --frames, --clock, --press, --release and --move: the run they script.
+    Q_run_settings run;
     const char *png_path = nullptr;
     const char *frame_dir = nullptr;
     const char *gif_path = nullptr;
@@ -107,8 +93,9 @@ struct capture_options_type {
 };
 
 struct capture_run_type {
+    Q_scripted_run scripted{};
     Q_window *window = nullptr;
-    long frame = 0;
+    long frame = 0;  // the frame being made
     std::FILE *state_file = nullptr;
     bool showing_progress = false;
     int progress_shown = -1;  // the last percentage drawn
@@ -148,27 +135,9 @@ static number_parse parse_number(std::string_view text, long low, long high, lon
     return number_parse::ok;
 }
 
-static bool parse_size(const char *flag, const char *text) {
-    const std::string_view all(text);
-    const std::size_t cross = all.find('x');
-    if (cross == std::string_view::npos) return reject(flag, text, "expected WxH, such as 892x866");
-    long width = 0, height = 0;
-    const number_parse width_result =
-        parse_number(all.substr(0, cross), 1, max_client_extent, &width);
-    const number_parse height_result =
-        parse_number(all.substr(cross + 1), 1, max_client_extent, &height);
-    if (width_result == number_parse::malformed || height_result == number_parse::malformed)
-        return reject(flag, text, "expected WxH, such as 892x866");
-    if (width_result != number_parse::ok || height_result != number_parse::ok)
-        return reject(flag, text, "width and height must be 1..1000");
-    options.width = static_cast<int>(width);
-    options.height = static_cast<int>(height);
-    return true;
-}
-
-// A count of frames: --frames N, or the K of --every.
-static bool parse_count(const char *flag, const char *text, long *count) {
-    switch (parse_number(text, 1, max_frames, count)) {
+// The K of --every.
+static bool parse_every(const char *flag, const char *text) {
+    switch (parse_number(text, 1, max_every, &options.every)) {
         case number_parse::ok:
             return true;
         case number_parse::malformed:
@@ -178,37 +147,14 @@ static bool parse_count(const char *flag, const char *text, long *count) {
     }
 }
 
-static bool parse_clock(const char *flag, const char *text) {
-    const std::string_view all(text);
-    const auto [stop, error] =
-        std::from_chars(all.data(), all.data() + all.size(), options.clock_value);
-    if (all.empty() || error != std::errc() || stop != all.data() + all.size())
-        return reject(flag, text, "expected a whole number 0..18446744073709551615");
-    options.fixed_clock = true;
-    return true;
-}
-
-// X,Y@F: the frame is checked against --frames once every flag is read.
-static bool parse_pointer_event(const char *flag, const char *text, unsigned message) {
-    const std::string_view all(text);
-    const std::size_t comma = all.find(',');
-    const std::size_t at = all.find('@');
-    if (comma == std::string_view::npos || at == std::string_view::npos || at < comma)
-        return reject(flag, text, "expected X,Y@F, such as 100,50@1");
-    long x = 0, y = 0, frame = 0;
-    const number_parse x_result = parse_number(all.substr(0, comma), 0, max_pointer_coordinate, &x);
-    const number_parse y_result =
-        parse_number(all.substr(comma + 1, at - comma - 1), 0, max_pointer_coordinate, &y);
-    const number_parse frame_result = parse_number(all.substr(at + 1), 0, LONG_MAX, &frame);
-    if (x_result == number_parse::malformed || y_result == number_parse::malformed ||
-        frame_result == number_parse::malformed)
-        return reject(flag, text, "expected X,Y@F, such as 100,50@1");
-    if (x_result != number_parse::ok || y_result != number_parse::ok)
-        return reject(flag, text, "X and Y must be 0..65535");
-    if (frame_result != number_parse::ok) return reject(flag, text, "frame out of range");
-    options.events.push_back(
-        {message, static_cast<int>(x), static_cast<int>(y), frame, flag, text});
-    return true;
+// One of the settings of the run itself, read as every front end of a scripted run reads it.
+static bool parse_run_setting(const char *flag, const char *text) {
+    std::string error;
+    if (Q_read_run_setting(&options.run, std::string_view(flag).substr(2), flag, text,
+                           Q_program_window, &error) == Q_RUN_SETTING_TAKEN)
+        return true;
+    std::fprintf(stderr, "ostrand-capture: %s\n", error.c_str());
+    return false;
 }
 
 static bool parse_path(const char *flag, const char *text, const char **path) {
@@ -256,20 +202,17 @@ struct flag_type {
 
 // Every flag takes one value.
 static const flag_type flags[] = {
-    {"--size", parse_size},
-    {"--frames", [](const char *f, const char *v) { return parse_count(f, v, &options.frames); }},
-    {"--clock", parse_clock},
-    {"--press",
-     [](const char *f, const char *v) { return parse_pointer_event(f, v, Q_WM_LBUTTONDOWN); }},
-    {"--release",
-     [](const char *f, const char *v) { return parse_pointer_event(f, v, Q_WM_LBUTTONUP); }},
-    {"--move",
-     [](const char *f, const char *v) { return parse_pointer_event(f, v, Q_WM_MOUSEMOVE); }},
+    {"--size", parse_run_setting},
+    {"--frames", parse_run_setting},
+    {"--clock", parse_run_setting},
+    {"--press", parse_run_setting},
+    {"--release", parse_run_setting},
+    {"--move", parse_run_setting},
     {"--png", [](const char *f, const char *v) { return parse_path(f, v, &options.png_path); }},
     {"--dir", [](const char *f, const char *v) { return parse_path(f, v, &options.frame_dir); }},
     {"--gif", parse_gif},
     {"--gif-delay", parse_gif_delay},
-    {"--every", [](const char *f, const char *v) { return parse_count(f, v, &options.every); }},
+    {"--every", parse_every},
     {"--state", [](const char *f, const char *v) { return parse_path(f, v, &options.state_path); }},
     {"--evaluation", parse_evaluation},
 };
@@ -303,17 +246,17 @@ static bool parse_arguments(int argc, char **argv) {
         return false;
     }
     if (options.gif_delay == 0) options.gif_delay = default_gif_delay;
-    for (const pointer_event_type &event : options.events) {
-        if (event.frame >= options.frames) {
-            const std::string reason =
-                "frame out of range (0.." + std::to_string(options.frames - 1) + ")";
-            return reject(event.flag, event.text, reason.c_str());
-        }
+    // Without --frames the run makes one frame, without --size the window has the client
+    // area that the program's window has on a desktop.
+    if (options.run.frames == 0) options.run.frames = 1;
+    if (options.run.client_width == 0)
+        Q_framed_client_size(&Q_program_window, &options.run.client_width,
+                             &options.run.client_height);
+    std::string error;
+    if (!Q_finish_run_settings(&options.run, &error)) {
+        std::fprintf(stderr, "ostrand-capture: %s\n", error.c_str());
+        return false;
     }
-    // Each frame's events are posted in one pass; a stable sort keeps their order.
-    std::stable_sort(
-        options.events.begin(), options.events.end(),
-        [](const pointer_event_type &a, const pointer_event_type &b) { return a.frame < b.frame; });
     return true;
 }
 
@@ -361,9 +304,9 @@ static int prepare_outputs(void) {
     }
     if constexpr (gif_available) {
         std::string error;
-        if (options.gif_path &&
-            !begin_gif_animation(options.gif_path, options.width, options.height,
-                                 static_cast<int>(options.gif_delay), &error))
+        if (options.gif_path && !begin_gif_animation(options.gif_path, options.run.client_width,
+                                                     options.run.client_height,
+                                                     static_cast<int>(options.gif_delay), &error))
             return output_failure(error);
     }
     return 0;
@@ -388,7 +331,7 @@ static bool write_window_png(const char *path, std::string *error) {
 
 static void show_progress(void) {
     if (!run.showing_progress) return;
-    const int percent = static_cast<int>((run.frame + 1) * 100 / options.frames);
+    const int percent = static_cast<int>((run.frame + 1) * 100 / options.run.frames);
     if (percent == run.progress_shown) return;
     run.progress_shown = percent;
     constexpr int bar_width = 40;
@@ -397,61 +340,56 @@ static void show_progress(void) {
     for (int i = 0; i < bar_width; ++i) bar[i] = i < filled ? '#' : '.';
     bar[bar_width] = '\0';
     std::fprintf(stderr, "\rostrand-capture: [%s] %3d%%  frame %ld of %ld", bar, percent,
-                 run.frame + 1, options.frames);
+                 run.frame + 1, options.run.frames);
     std::fflush(stderr);
 }
 
-// Posts frame F's pointer events, in their order, starting from *next_event.
-static void post_frame_events(std::size_t *next_event) {
-    while (*next_event < options.events.size() && options.events[*next_event].frame == run.frame) {
-        const pointer_event_type &event = options.events[*next_event];
-        Q_post_message(run.window, event.message, 0, Q_make_point_lparam(event.x, event.y));
-        ++*next_event;
+// The frame just made: written as the outputs ask. Stops the run with exit code 1 in
+// *failure where an output cannot be written.
+static bool write_frame_outputs(long frame, void *failure) {
+    run.frame = frame;
+    if (options.frame_dir && frame % options.every == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
+        const std::string path = (std::filesystem::path(options.frame_dir) / name).string();
+        std::string error;
+        if (!write_window_png(path.c_str(), &error)) {
+            *static_cast<int *>(failure) = output_failure(error);
+            return false;
+        }
     }
+    if constexpr (gif_available) {
+        std::string error;
+        if (options.gif_path && frame % options.every == 0 &&
+            !add_gif_frame(Q_window_pixels(run.window), &error)) {
+            *static_cast<int *>(failure) = output_failure(error);
+            return false;
+        }
+    }
+    show_progress();
+    // The next frame's row is written before its paint.
+    run.frame = frame + 1;
+    return true;
 }
 
 // Makes every frame and writes the pictures. Returns the exit code.
 static int capture_frames(void) {
-    run.window = Q_create_offscreen_window(options.width, options.height);
-    // Start-up uses only the clock's last four decimal digits (Q_initialize_randomizer), and
-    // unsigned long is 32 bits on Windows: handing on just those digits replays the same run
-    // from the same --clock everywhere.
-    if (options.fixed_clock)
-        Q_set_start_up_clock(static_cast<unsigned long>(options.clock_value % 10000));
+    run.window = Q_create_offscreen_window(options.run.client_width, options.run.client_height);
+    Q_seed_scripted_start_up(options.run);
     set_mandie_evaluation(options.evaluation);
     Q_start_window(run.window);
 
-    std::size_t next_event = 0;
-    int exit_code = 0;
-    for (run.frame = 0; run.frame < options.frames; ++run.frame) {
-        post_frame_events(&next_event);
-        if (!Q_handle_waiting_messages(&exit_code)) {
-            // The window is gone, so there is nothing left to draw or write.
-            return output_failure("the program quit at frame " + std::to_string(run.frame) +
-                                  " with code " + std::to_string(exit_code));
-        }
-        if (run.frame == 0) {
-            write_state_row();
-            Q_invalidate_window(run.window);
-            Q_update_window(run.window);
-        } else {
-            Q_idle_frame(run.window, write_state_row);
-        }
-        if (options.frame_dir && run.frame % options.every == 0) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame-%06ld.png", run.frame);
-            const std::string path = (std::filesystem::path(options.frame_dir) / name).string();
-            std::string error;
-            if (!write_window_png(path.c_str(), &error)) return output_failure(error);
-        }
-        if constexpr (gif_available) {
-            std::string error;
-            if (options.gif_path && run.frame % options.every == 0 &&
-                !add_gif_frame(Q_window_pixels(run.window), &error))
-                return output_failure(error);
-        }
-        show_progress();
+    run.scripted = Q_scripted_run{&options.run, run.window,
+                                  Q_scripted_host{Q_handle_waiting_messages, Q_idle_frame}};
+    run.scripted.before_paint = write_state_row;
+    run.frame = 0;
+    int exit_code = 0, failure = 0;
+    if (!Q_run_remaining_frames(&run.scripted, write_frame_outputs, &failure, &exit_code)) {
+        // The window is gone, so there is nothing left to draw or write.
+        return output_failure("the program quit at frame " + std::to_string(run.scripted.frame) +
+                              " with code " + std::to_string(exit_code));
     }
+    if (failure != 0) return failure;
     finish_progress_line();
 
     if (options.png_path) {
@@ -465,9 +403,8 @@ static int capture_frames(void) {
 
     // Close as a user would: default handling destroys the window, which stops the program
     // and queues the quit message.
-    Q_post_message(run.window, Q_WM_CLOSE, 0, 0);
     run.window = nullptr;
-    if (Q_handle_waiting_messages(&exit_code)) {
+    if (!Q_close_scripted_run(&run.scripted, &exit_code)) {
         return output_failure(std::string("the program did not quit when its window closed"));
     }
     return exit_code;
@@ -492,7 +429,7 @@ int main(int argc, char **argv) {
     if (!parse_arguments(argc, argv)) return 2;
     if (const int failed = prepare_outputs(); failed != 0) return failed;
 
-    run.showing_progress = Q_is_terminal(stderr) && options.frames >= progress_bar_min_frames;
+    run.showing_progress = Q_is_terminal(stderr) && options.run.frames >= progress_bar_min_frames;
     const int exit_code = capture_frames();
     // A run that failed leaves no half-made animation behind.
     if constexpr (gif_available) abandon_gif_animation();

@@ -55,8 +55,9 @@ struct web_window_type {
 // The run the loop drives: what the address scripted, and how far it has come.
 struct web_run_type {
     Q_web_query query;
-    std::size_t next_event;  // the first scripted event not yet posted
-    long frames_made;        // paints so far; frame 0 is the first paint after start-up
+    // The scripted run: its events routed so far, and the frames made (frame 0 is the first
+    // paint after start-up). The page's own loop makes the frames.
+    Q_scripted_run script;
     Q_host_loop host;
     Q_pacer own_pace;        // the address's fps, where it gives one
     Q_pacer *pace;           // the pace the frames keep, null for as many as fit
@@ -213,25 +214,12 @@ static void show_waiting_picture(void) {
                    web_window.canvas_height);
 }
 
-// Posts the events scripted for frame, in their order.
-static void post_scripted_events(Q_window *window, long frame) {
-    const std::vector<Q_web_pointer_event> &events = web_run.query.events;
-    while (web_run.next_event < events.size() && events[web_run.next_event].frame == frame) {
-        const Q_web_pointer_event &event = events[web_run.next_event++];
-        Q_post_message(window, event.message, 0, Q_make_point_lparam(event.x, event.y));
-    }
-}
-
 // Start-up has run and the first paint comes next: events scripted for frame 0 belong in
 // between. As a window system sends a window some messages while it shows it, the page
 // sends them now, straight to the window's procedure.
-static void web_show(Q_window *window) {
+static void web_show(Q_window * /*window*/) {
     web_show_canvas();
-    const std::vector<Q_web_pointer_event> &events = web_run.query.events;
-    while (web_run.next_event < events.size() && events[web_run.next_event].frame == 0) {
-        const Q_web_pointer_event &event = events[web_run.next_event++];
-        Q_send_message(window, event.message, 0, Q_make_point_lparam(event.x, event.y));
-    }
+    Q_route_scripted_events(&web_run.script, true);
 }
 
 static void web_destroy(Q_window * /*window*/) {
@@ -274,37 +262,33 @@ Q_window *Q_create_main_window(const Q_window_description *description,
     web_set_title(title);
     web_run = web_run_type{};
     web_run.title = title;
-    // The page has no frame around the canvas: by default the canvas is the client area that
-    // the program's window has inside its frame on a desktop.
-    Q_web_size_limits limits = {
-        .max_client_width = description->max_client_width,
-        .max_client_height = description->max_client_height,
-    };
-    Q_framed_client_size(description, &limits.default_client_width, &limits.default_client_height);
     std::string error;
-    if (!Q_parse_web_query(page_query(), limits, &web_run.query, &error)) {
+    if (!Q_parse_web_query(page_query(), *description, &web_run.query, &error)) {
         refuse_to_start(title, error + " (in the page's address)");
         return nullptr;
     }
     for (const std::string &name : web_run.query.ignored)
         std::fprintf(stderr, "%s: ignoring '%s' in the page's address\n", title, name.c_str());
 
-    int client_width = limits.default_client_width;
-    int client_height = limits.default_client_height;
-    if (web_run.query.client_width > 0) {
-        client_width = web_run.query.client_width;
-        client_height = web_run.query.client_height;
-    }
+    // The page has no frame around the canvas: by default the canvas is the client area that
+    // the program's window has inside its frame on a desktop.
+    int client_width = web_run.query.run.client_width;
+    int client_height = web_run.query.run.client_height;
+    if (client_width == 0) Q_framed_client_size(description, &client_width, &client_height);
     if (!web_attach_canvas(client_width, client_height)) {
         refuse_to_start(title, "the page has no canvas to draw in");
         return nullptr;
     }
-    Q_set_start_up_clock(web_run.query.fixed_clock ? web_run.query.clock_value
-                                                   : page_clock_at_start_up());
+    if (web_run.query.run.fixed_clock) {
+        Q_seed_scripted_start_up(web_run.query.run);
+    } else {
+        Q_set_start_up_clock(page_clock_at_start_up());
+    }
 
     web_window = web_window_type{};
     Q_window *handle = Q_create_window(&web_backend, &web_window, client_width, client_height);
     web_window.window = handle;
+    web_run.script = Q_scripted_run{&web_run.query.run, handle, Q_scripted_host{}};
     Q_set_message_box_handler(show_message_box);
     // The program starts up inside the window's creation, as a window system delivers it.
     Q_set_window_procedure(handle, procedure ? procedure : Q_default_window_procedure);
@@ -341,7 +325,7 @@ static void note_animation_frame_time(double time) {
 static void end_run(int exit_code) {
     Q_shutdown_platform();
     std::printf("%s: stopped after %ld frame%s (exit code %d)\n", web_run.title.c_str(),
-                web_run.frames_made, web_run.frames_made == 1 ? "" : "s", exit_code);
+                web_run.script.frame, web_run.script.frame == 1 ? "" : "s", exit_code);
     std::fflush(stdout);
     const std::string done = web_run.title + " (done)";
     web_set_title(done.c_str());
@@ -369,12 +353,11 @@ static bool handle_waiting_messages(void) {
 // One pass of the loop: the frame's scripted events, every waiting message, then one frame
 // step and one paint, counted shown where a pace is kept. False once the run has ended.
 static bool run_idle_pass(Q_window *window) {
-    post_scripted_events(window, web_run.frames_made);
+    Q_route_scripted_events(&web_run.script, false);
     if (!handle_waiting_messages()) return false;
     web_run.host.idle_frame(window);
     if (web_run.pace) Q_frame_shown(web_run.pace);
-    ++web_run.frames_made;
-    if (web_run.query.frames > 0 && web_run.frames_made >= web_run.query.frames) {
+    if (Q_count_scripted_frame(&web_run.script)) {
         close_after_last_frame(window);
         return false;
     }
@@ -421,9 +404,10 @@ int Q_run_main_loop(Q_window *window, Q_host_loop host) {
         Q_start_pacer(&web_run.own_pace, web_run.query.frames_per_second, Q_steady_clock);
         web_run.pace = &web_run.own_pace;
     }
-    web_run.frames_made = 1;
+    // The paint before the loop was frame 0.
+    const bool last_frame_made = Q_count_scripted_frame(&web_run.script);
     show_waiting_picture();
-    if (web_run.query.frames == 1) {
+    if (last_frame_made) {
         close_after_last_frame(window);
     } else {
         emscripten_request_animation_frame_loop(animation_frame, window);

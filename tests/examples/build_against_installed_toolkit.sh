@@ -26,5 +26,15 @@ for example in font_sampler lines_and_views; do
         status=1
     fi
 done
+# A bad setting of the run: exit 2 with one line naming it, and no picture.
+refused=0
+"$work/build/lines_and_views-headless" --size 0x5 --png "$work/refused.png" 2>"$work/refused.err" ||
+    refused=$?
+if [ $refused -ne 2 ] || [ "$(wc -l <"$work/refused.err")" -ne 1 ] ||
+    ! grep -q "^headless: bad --size '0x5': width and height must be 1\.\.2048" "$work/refused.err" ||
+    [ -e "$work/refused.png" ]; then
+    echo "FAIL: a bad --size gave exit $refused and: $(cat "$work/refused.err")" >&2
+    status=1
+fi
 [ $status -eq 0 ] && echo "examples built against the installed toolkit draw their pictures"
 exit $status

@@ -96,6 +96,7 @@ describe('a scripted run draws what ostrand-capture draws', () => {
         { name: 'default-size', query: 'clock=77&frames=3' },
         { name: 'smallest', query: 'clock=8&frames=2&size=1x1' },
         { name: 'largest', query: 'clock=8&frames=2&size=1000x1000' },
+        { name: 'clock-past-32-bits', query: 'clock=18446744073709551615&frames=20&size=300x200' },
     ];
     for (const run of runs) {
         test(run.name, { timeout: 90000 }, async () => {
