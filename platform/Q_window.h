@@ -21,6 +21,10 @@
 // The window. Neither the toolkit nor a backend knows any program's window: the program
 // describes it (Q_window_description: title, place, size, largest client area) and the
 // backend makes it from that description, the browser's page its title and canvas included.
+//
+// Replayable runs. A run scripted by its settings (client size, frames, start clock, pointer
+// events at given frames) is read and run the same way whoever asks for it, a capture tool's
+// flags, the browser's address or a headless run's arguments: Q_scripted_run.h.
 #pragma once
 
 #include <cstdint>
