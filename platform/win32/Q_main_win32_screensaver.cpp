@@ -36,9 +36,12 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*szC
     char *show[] = {const_cast<char *>(program.c_str()), const_cast<char *>("--root"),
                     const_cast<char *>("--fps"), const_cast<char *>(frames_per_second.c_str()),
                     nullptr};
-    char *preview[] = {const_cast<char *>(program.c_str()), const_cast<char *>("--window-id"),
-                       const_cast<char *>(window.c_str()), const_cast<char *>("--fps"),
-                       const_cast<char *>(frames_per_second.c_str()), nullptr};
+    char *preview[] = {const_cast<char *>(program.c_str()),
+                       const_cast<char *>("--window-id"),
+                       const_cast<char *>(window.c_str()),
+                       const_cast<char *>("--fps"),
+                       const_cast<char *>(frames_per_second.c_str()),
+                       nullptr};
     if (request.action == Q_SCREENSAVER_SHOW) return Q_run_program(4, show);
     return Q_run_program(5, preview);
 }

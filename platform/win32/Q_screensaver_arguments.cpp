@@ -41,10 +41,17 @@ Q_screensaver_request Q_read_screensaver_arguments(int argc, const char *const *
         return refuse("unknown argument " + quoted(action) + usage);
     }
     switch (std::tolower(static_cast<unsigned char>(action[1]))) {
-        case 's': request.action = Q_SCREENSAVER_SHOW; break;
-        case 'p': request.action = Q_SCREENSAVER_PREVIEW; break;
-        case 'c': request.action = Q_SCREENSAVER_SETTINGS; break;
-        default: return refuse("unknown argument " + quoted(action) + usage);
+        case 's':
+            request.action = Q_SCREENSAVER_SHOW;
+            break;
+        case 'p':
+            request.action = Q_SCREENSAVER_PREVIEW;
+            break;
+        case 'c':
+            request.action = Q_SCREENSAVER_SETTINGS;
+            break;
+        default:
+            return refuse("unknown argument " + quoted(action) + usage);
     }
 
     // The window handle: after the colon, or the next argument.

@@ -30,9 +30,9 @@ static std::string settings_key(const std::string &name) {
 int Q_screensaver_frames_per_second(const std::string &name) {
     DWORD value = 0;
     DWORD size = sizeof value;
-    const LONG status = RegGetValueA(HKEY_CURRENT_USER, settings_key(name).c_str(),
-                                     frames_per_second_value, RRF_RT_REG_DWORD, nullptr, &value,
-                                     &size);
+    const LONG status =
+        RegGetValueA(HKEY_CURRENT_USER, settings_key(name).c_str(), frames_per_second_value,
+                     RRF_RT_REG_DWORD, nullptr, &value, &size);
     if (status != ERROR_SUCCESS || value < Q_min_frames_per_second ||
         value > Q_max_frames_per_second) {
         return Q_screensaver_default_frames_per_second;
@@ -42,8 +42,8 @@ int Q_screensaver_frames_per_second(const std::string &name) {
 
 bool Q_save_screensaver_frames_per_second(const std::string &name, int frames_per_second) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, settings_key(name).c_str(), 0, nullptr, 0,
-                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, settings_key(name).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return false;
     }
     const DWORD value = static_cast<DWORD>(frames_per_second);
@@ -102,8 +102,8 @@ static INT_PTR CALLBACK settings_procedure(HWND dialog, UINT message, WPARAM wpa
 
 int Q_run_screensaver_settings(HINSTANCE instance, HWND owner, const std::string &name) {
     dialog_name = &name;
-    const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(Q_SCREENSAVER_SETTINGS_DIALOG),
-                                           owner, settings_procedure, 0);
+    const INT_PTR result = DialogBoxParamA(
+        instance, MAKEINTRESOURCEA(Q_SCREENSAVER_SETTINGS_DIALOG), owner, settings_procedure, 0);
     dialog_name = nullptr;
     if (result == -1 || result == 0) {
         std::fprintf(stderr, "%s: the settings dialog could not be shown (error %lu)\n",
