@@ -13,17 +13,32 @@
 #include "Q_window.h"
 #include "Q_window_win32.h"
 
+// The file the process was started from, without its folder: what its messages begin with.
+static std::string file_name(HINSTANCE instance) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(instance, path, sizeof path);
+    const std::string file = path;
+    const std::size_t slash = file.find_last_of("\\/");
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*szCmdLine*/,
                    int iCmdShow) {
+    const std::string program = file_name(hInstance);
     const std::string name = Q_screensaver_name(hInstance);
     const Q_screensaver_request request = Q_read_screensaver_arguments(__argc, __argv);
     if (request.action == Q_SCREENSAVER_REFUSED) {
-        std::fprintf(stderr, "%s.scr: %s\n", name.c_str(), request.error.c_str());
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), request.error.c_str());
         return 2;
     }
+    HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.window));
     if (request.action == Q_SCREENSAVER_SETTINGS) {
-        HWND owner = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.window));
-        return Q_run_screensaver_settings(hInstance, IsWindow(owner) ? owner : nullptr, name);
+        return Q_run_screensaver_settings(hInstance, IsWindow(window) ? window : nullptr, name);
+    }
+    if (request.action == Q_SCREENSAVER_PREVIEW && !IsWindow(window)) {
+        std::fprintf(stderr, "%s: '/p %llu': no such window\n", program.c_str(),
+                     static_cast<unsigned long long>(request.window));
+        return 2;
     }
 
     // The screensaver and its preview are the program's own start in the toolkit's display
@@ -31,14 +46,13 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*szC
     // handle, paced as the settings say.
     Q_win32_set_start_parameters(hInstance, iCmdShow);
     const std::string frames_per_second = std::to_string(Q_screensaver_frames_per_second(name));
-    const std::string window = std::to_string(request.window);
-    const std::string program = name + ".scr";
+    const std::string handle = std::to_string(request.window);
     char *show[] = {const_cast<char *>(program.c_str()), const_cast<char *>("--root"),
                     const_cast<char *>("--fps"), const_cast<char *>(frames_per_second.c_str()),
                     nullptr};
     char *preview[] = {const_cast<char *>(program.c_str()),
                        const_cast<char *>("--window-id"),
-                       const_cast<char *>(window.c_str()),
+                       const_cast<char *>(handle.c_str()),
                        const_cast<char *>("--fps"),
                        const_cast<char *>(frames_per_second.c_str()),
                        nullptr};
