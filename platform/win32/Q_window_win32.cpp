@@ -601,15 +601,16 @@ static void show_message_box(const char *caption, const char *text) {
     MessageBoxA(main_window.hwnd, text, caption, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height,
+Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure) {
+    const char *title = description->title;
     if (main_window.window) {
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
     }
     if (registered_class.empty()) {
-        // The class is named as the title, with the stock icon and arrow, and a black
-        // background wherever the back buffer does not reach.
+        // The class is named as the title, with the program's icon (else the stock one), the
+        // arrow, and a black background wherever the back buffer does not reach.
         WNDCLASSEXA wndclass{};
         wndclass.cbSize = sizeof wndclass;
         wndclass.style = CS_HREDRAW | CS_VREDRAW;
@@ -636,8 +637,10 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
     main_window.procedure = procedure ? procedure : Q_default_window_procedure;
     const Q_display_mode &mode = Q_get_display_mode();
     main_window.kind = mode.kind;
-    const int largest_client_width = 1000, largest_client_height = 1000;
-    main_window.largest_side = std::max(1, std::min(largest_client_width, largest_client_height));
+    main_window.largest_side =
+        std::max(1, std::min(description->max_client_width, description->max_client_height));
+    int x = description->x, y = description->y;
+    int outer_width = description->outer_width, outer_height = description->outer_height;
     DWORD style = WS_OVERLAPPEDWINDOW, extended_style = 0;
     HWND parent = nullptr;
     switch (mode.kind) {
