@@ -189,8 +189,9 @@ static void fill_black_around(HWND hwnd, HDC dc, const RECT &inner) {
 // The scaled modes: rows first_row to end_row - 1 of the picture widened into the scaled
 // bitmap, each pixel a scale x scale block, and those rows put on the screen with one BitBlt;
 // a present of every row also paints the rest of the client area black. Measured against GDI
-// stretching the 16-bit rows itself (StretchDIBits with COLORONCOLOR), the widening gave
-// about twice the frames on a 1920 x 1080 screen (bench_scaled_present_win32).
+// stretching the 16-bit rows itself (StretchDIBits with COLORONCOLOR), the widening gave 1.7
+// to 2.1 times the frames on screens of 1920 x 1080 and 2560 x 1440, and as many on one of
+// 3840 x 2160 (bench_scaled_present_win32, under Wine).
 static void present_scaled(win32_window_type *w, HDC window_dc, const std::uint16_t *pixels,
                            int width, int height, int first_row, int end_row) {
     const Q_picture_placement &place = w->placement;
