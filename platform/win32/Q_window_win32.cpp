@@ -422,8 +422,7 @@ static RECT screen_rectangle(Q_display_kind kind) {
 // What the display modes make of a message before the program sees it. Returns true with
 // *result where the message stops here; otherwise the message goes on, *lparam mapped where
 // it holds a pointer position.
-static bool display_mode_message(Q_window *window, UINT message, WPARAM wparam, LPARAM *lparam,
-                                 LRESULT *result) {
+static bool display_mode_message(UINT message, WPARAM wparam, LPARAM *lparam, LRESULT *result) {
     win32_window_type *w = &main_window;
     *result = 0;
     switch (w->kind) {
@@ -529,7 +528,6 @@ static bool display_mode_message(Q_window *window, UINT message, WPARAM wparam, 
         default:
             break;
     }
-    (void)window;
     return false;
 }
 
@@ -550,7 +548,7 @@ static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam,
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
     LRESULT handled = 0;
-    if (display_mode_message(window, message, wparam, &lparam, &handled)) return handled;
+    if (display_mode_message(message, wparam, &lparam, &handled)) return handled;
     switch (message) {
         case WM_CREATE: {
             // Start-up reads the client size to size the back buffer: in the scaled modes the
