@@ -289,12 +289,17 @@ class ScriptedRun : public testing::Test {
         window = Q_create_offscreen_window(16, 12);
         Q_set_window_procedure(window, recording_procedure);
     }
+    void TearDown() override {
+        // A window the run did not close is released here.
+        if (!closed) Q_destroy_window(window);
+    }
     Q_scripted_run start(const Q_run_settings &settings) {
         Q_scripted_run run{&settings, window, {handle_waiting_messages, idle_frame}};
         run.before_paint = note_before_paint;
         return run;
     }
     Q_window *window = nullptr;
+    bool closed = false;
 };
 
 TEST_F(ScriptedRun, EachFramesEventsComeJustBeforeItsStepAndHooksInTheirPlaces) {
@@ -319,6 +324,7 @@ TEST_F(ScriptedRun, EachFramesEventsComeJustBeforeItsStepAndHooksInTheirPlaces) 
     EXPECT_EQ(run.frame, 3);
 
     seen.clear();
+    closed = true;
     ASSERT_TRUE(Q_close_scripted_run(&run, &exit_code));
     EXPECT_EQ(exit_code, 7);
     EXPECT_EQ(seen, std::vector<std::string>{"destroy"});
@@ -344,6 +350,7 @@ TEST_F(ScriptedRun, AProgramThatQuitsEndsTheRunWithItsCode) {
     int exit_code = -1;
     ASSERT_TRUE(Q_run_next_frame(&run, &exit_code));
     Q_post_message(window, Q_WM_CLOSE, 0, 0);
+    closed = true;
     EXPECT_FALSE(Q_run_remaining_frames(&run, nullptr, nullptr, &exit_code));
     EXPECT_EQ(exit_code, 7);
     EXPECT_EQ(run.frame, 1);
