@@ -30,6 +30,7 @@
 
 #include "Q_host.h"
 #include "Q_platform.h"
+#include "Q_program.h"
 #include "Q_window.h"
 #include "control.h"
 
@@ -105,7 +106,7 @@ double run_loop(Q_window *window, double seconds) {
 
 int run_program(double seconds) {
     // Start-up comes in run_loop, as for the headless window, not inside the creation.
-    Q_window *window = Q_create_main_window("Ostrand Fractal Test", 100, 100, 900, 900, nullptr);
+    Q_window *window = Q_create_main_window(&Q_program_window, nullptr);
     if (window == nullptr) return 1;
     const double rate = run_loop(window, seconds);
     int width = 0, height = 0;

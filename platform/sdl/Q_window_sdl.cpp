@@ -272,8 +272,7 @@ bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int wid
 
 bool Q_sdl_write_scaled_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width,
                              int height, int first_row, int end_row,
-                             const Q_picture_placement &placement, bool whole,
-                             SDL_Rect *written) {
+                             const Q_picture_placement &placement, bool whole, SDL_Rect *written) {
     const int scale = std::max(placement.scale, 1);
     const int left = std::clamp(placement.left, 0, surface->w);
     const int top = std::clamp(placement.top, 0, surface->h);
@@ -303,14 +302,12 @@ bool Q_sdl_write_scaled_rows(SDL_Surface *surface, const std::uint16_t *pixels, 
                                                   widened_row.data(),
                                                   static_cast<std::size_t>(columns), scale);
                 for (int copy = 0; copy < scale; ++copy) {
-                    SDL_ConvertPixels(columns * scale, 1, SDL_PIXELFORMAT_XRGB8888,
-                                      widened_row.data(), columns * scale * 4,
-                                      surface->format->format,
-                                      origin +
-                                          static_cast<std::ptrdiff_t>(row * scale + copy) *
-                                              surface->pitch +
-                                          left * bytes_per_pixel,
-                                      surface->pitch);
+                    SDL_ConvertPixels(
+                        columns * scale, 1, SDL_PIXELFORMAT_XRGB8888, widened_row.data(),
+                        columns * scale * 4, surface->format->format,
+                        origin + static_cast<std::ptrdiff_t>(row * scale + copy) * surface->pitch +
+                            left * bytes_per_pixel,
+                        surface->pitch);
                 }
             }
         }
@@ -332,11 +329,10 @@ static void give_up_x11_presenter(void) {
 
 static void sdl_present(Q_window * /*window*/, const std::uint16_t *pixels, int width, int height,
                         int first_row, int end_row) {
-    const Q_picture_placement *placement =
-        sdl_window.fullscreen ? &sdl_window.placement : nullptr;
+    const Q_picture_placement *placement = sdl_window.fullscreen ? &sdl_window.placement : nullptr;
     if (sdl_window.x11_presenter) {
-        if (Q_x11_shm_present(sdl_window.x11_presenter, pixels, width, height, first_row,
-                              end_row, placement)) {
+        if (Q_x11_shm_present(sdl_window.x11_presenter, pixels, width, height, first_row, end_row,
+                              placement)) {
             return;
         }
         give_up_x11_presenter();
@@ -354,8 +350,8 @@ static void sdl_present(Q_window * /*window*/, const std::uint16_t *pixels, int 
     SDL_Rect written;
     if (placement) {
         const bool whole = sdl_window.whole_surface_due && first_row <= 0 && end_row >= height;
-        if (!Q_sdl_write_scaled_rows(surface, pixels, width, height, first_row, end_row,
-                                     *placement, whole, &written)) {
+        if (!Q_sdl_write_scaled_rows(surface, pixels, width, height, first_row, end_row, *placement,
+                                     whole, &written)) {
             return;
         }
         if (whole) sdl_window.whole_surface_due = false;
@@ -491,10 +487,9 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         return nullptr;
     }
     int client_width = outer_width, client_height = outer_height;
-    SDL_Window *window =
-        fullscreen ? create_fullscreen_window(title, &client_width, &client_height)
-                   : SDL_CreateWindow(title, x, y, outer_width, outer_height,
-                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    SDL_Window *window = fullscreen ? create_fullscreen_window(title, &client_width, &client_height)
+                                    : SDL_CreateWindow(title, x, y, outer_width, outer_height,
+                                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::fprintf(stderr, "%s: the window could not be created (%s)\n", title, SDL_GetError());
         return nullptr;

@@ -122,8 +122,7 @@ bool make_plain_image(void) {
     return true;
 }
 
-bool present_plain(const std::uint16_t *pixels, int width, int height, int first_row,
-                   int end_row) {
+bool present_plain(const std::uint16_t *pixels, int width, int height, int first_row, int end_row) {
     if (!in_window.plain.image && !make_plain_image()) return false;
     const Q_picture_placement &p = in_window.placement;
     const int columns = std::clamp((p.area_width - p.left) / p.scale, 0, width);
@@ -133,17 +132,16 @@ bool present_plain(const std::uint16_t *pixels, int width, int height, int first
     end_row = std::min(end_row, rows);
     if (first_row < end_row && columns > 0) {
         const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(p.area_width) * 4;
-        Q_widen_rows_scaled(pixels + static_cast<std::size_t>(first_row) * width,
-                            static_cast<std::size_t>(width), columns, end_row - first_row, p.scale,
-                            in_window.plain.pixels.data() +
-                                static_cast<std::size_t>(p.top + first_row * p.scale) *
-                                    p.area_width +
-                                p.left,
-                            pitch);
+        Q_widen_rows_scaled(
+            pixels + static_cast<std::size_t>(first_row) * width, static_cast<std::size_t>(width),
+            columns, end_row - first_row, p.scale,
+            in_window.plain.pixels.data() +
+                static_cast<std::size_t>(p.top + first_row * p.scale) * p.area_width + p.left,
+            pitch);
     }
     if (whole) {
-        XPutImage(in_window.display, in_window.window, in_window.gc, in_window.plain.image, 0, 0,
-                  0, 0, static_cast<unsigned>(p.area_width), static_cast<unsigned>(p.area_height));
+        XPutImage(in_window.display, in_window.window, in_window.gc, in_window.plain.image, 0, 0, 0,
+                  0, static_cast<unsigned>(p.area_width), static_cast<unsigned>(p.area_height));
         in_window.plain.whole_area_due = false;
     } else if (first_row < end_row && columns > 0) {
         const int top = p.top + first_row * p.scale;
@@ -253,10 +251,10 @@ Q_window *Q_x11_create_in_window(const Q_display_mode &mode, const char *title, 
         }
     }
     XWindowAttributes attributes{};
-    const bool exists = id <= 0xFFFFFFFFu &&
-                        XGetWindowAttributes(in_window.display, static_cast<Window>(id),
-                                             &attributes) != 0 &&
-                        !window_failed;
+    const bool exists =
+        id <= 0xFFFFFFFFu &&
+        XGetWindowAttributes(in_window.display, static_cast<Window>(id), &attributes) != 0 &&
+        !window_failed;
     if (!exists) {
         std::fprintf(stderr, "%s: bad %s '0x%llx': no such window\n", mode.program_name, named_by,
                      static_cast<unsigned long long>(id));
@@ -276,8 +274,7 @@ Q_window *Q_x11_create_in_window(const Q_display_mode &mode, const char *title, 
     }
 
     in_window.placement = Q_place_picture(attributes.width, attributes.height, largest_side);
-    in_window.presenter =
-        Q_x11_shm_open_window(DisplayString(in_window.display), in_window.window);
+    in_window.presenter = Q_x11_shm_open_window(DisplayString(in_window.display), in_window.window);
     if (!in_window.presenter && !make_plain_image()) {
         std::fprintf(stderr, "%s: the window 0x%llx does not take 24-bit colour\n", title,
                      static_cast<unsigned long long>(id));

@@ -262,15 +262,13 @@ bool Q_x11_shm_present(Q_x11_shm_presenter *presenter, const std::uint16_t *pixe
             pixels + static_cast<std::size_t>(first_row) * static_cast<std::size_t>(width),
             static_cast<std::size_t>(width), columns, end_row - first_row, scale,
             reinterpret_cast<std::uint32_t *>(
-                image.image->data +
-                static_cast<std::ptrdiff_t>(top + first_row * scale) * pitch) +
+                image.image->data + static_cast<std::ptrdiff_t>(top + first_row * scale) * pitch) +
                 left,
             pitch);
     }
     if (whole_area) {
-        XShmPutImage(presenter->display, presenter->window, presenter->gc, image.image, 0, 0, 0,
-                     0, static_cast<unsigned>(area_width), static_cast<unsigned>(area_height),
-                     True);
+        XShmPutImage(presenter->display, presenter->window, presenter->gc, image.image, 0, 0, 0, 0,
+                     static_cast<unsigned>(area_width), static_cast<unsigned>(area_height), True);
         presenter->whole_area_due = false;
     } else {
         const int put_top = top + first_row * scale;

@@ -5,7 +5,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -16,12 +15,6 @@
 #include "Q_platform.h"
 #include "Q_web_query.h"
 #include "Q_window_backend.h"
-
-// The page has no frame around the canvas: the canvas is the client area that the program's
-// window has inside its frame on the desktop, 8 pixels narrower and 34 lower than the window
-// (892 x 866 for its 900 x 900).
-constexpr int desktop_frame_width = 8;
-constexpr int desktop_frame_height = 34;
 
 // Each of the browser's animation frames makes frames for this share of the display's
 // refresh interval; the rest is left for the page to take in the picture and show it.
@@ -247,7 +240,10 @@ static void web_destroy(Q_window * /*window*/) {
 }
 
 static const Q_window_backend web_backend = {
-    web_gather_events, web_present, web_show, nullptr, web_destroy,
+    .gather_events = web_gather_events,
+    .present = web_present,
+    .show = web_show,
+    .destroy = web_destroy,
 };
 
 // A failed assertion's report, on the page as well as in the console.
@@ -263,24 +259,35 @@ static void refuse_to_start(const char *title, const std::string &reason) {
     web_show_message(shown.c_str());
 }
 
-Q_window *Q_create_main_window(const char *title, int /*x*/, int /*y*/, int outer_width,
-                               int outer_height, Q_window_procedure procedure) {
+Q_window *Q_create_main_window(const Q_window_description *description,
+                               Q_window_procedure procedure) {
+    const char *title = description->title;
     if (web_window.window) {
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
     }
+    // The page takes the window's title first, so that it has it also when the program
+    // refuses to start.
+    web_set_title(title);
     web_run = web_run_type{};
     web_run.title = title;
+    // The page has no frame around the canvas: by default the canvas is the client area that
+    // the program's window has inside its frame on a desktop.
+    Q_web_size_limits limits = {
+        .max_client_width = description->max_client_width,
+        .max_client_height = description->max_client_height,
+    };
+    Q_framed_client_size(description, &limits.default_client_width, &limits.default_client_height);
     std::string error;
-    if (!Q_parse_web_query(page_query(), &web_run.query, &error)) {
+    if (!Q_parse_web_query(page_query(), limits, &web_run.query, &error)) {
         refuse_to_start(title, error + " (in the page's address)");
         return nullptr;
     }
     for (const std::string &name : web_run.query.ignored)
         std::fprintf(stderr, "%s: ignoring '%s' in the page's address\n", title, name.c_str());
 
-    int client_width = std::max(1, outer_width - desktop_frame_width);
-    int client_height = std::max(1, outer_height - desktop_frame_height);
+    int client_width = limits.default_client_width;
+    int client_height = limits.default_client_height;
     if (web_run.query.client_width > 0) {
         client_width = web_run.query.client_width;
         client_height = web_run.query.client_height;
@@ -291,7 +298,6 @@ Q_window *Q_create_main_window(const char *title, int /*x*/, int /*y*/, int oute
     }
     Q_set_start_up_clock(web_run.query.fixed_clock ? web_run.query.clock_value
                                                    : page_clock_at_start_up());
-    web_set_title(title);
 
     web_window = web_window_type{};
     Q_window *handle = Q_create_window(&web_backend, &web_window, client_width, client_height);
