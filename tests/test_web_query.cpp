@@ -18,6 +18,7 @@ TEST(WebQuery, AnEmptyAddressAsksForNothing) {
     EXPECT_EQ(query.client_height, 0);
     EXPECT_FALSE(query.fixed_clock);
     EXPECT_EQ(query.frames, 0);
+    EXPECT_EQ(query.frames_per_second, 0);
     EXPECT_TRUE(query.events.empty());
 }
 
@@ -25,8 +26,8 @@ TEST(WebQuery, ReadsEveryParameter) {
     Q_web_query query;
     std::string error;
     ASSERT_TRUE(
-        Q_parse_web_query("size=300x200&clock=1234&frames=40&press=30,12@5&release=30,12@6"
-                          "&move=65535,0@39",
+        Q_parse_web_query("size=300x200&clock=1234&frames=40&fps=1000&press=30,12@5"
+                          "&release=30,12@6&move=65535,0@39",
                           page_limits, &query, &error))
         << error;
     EXPECT_EQ(query.client_width, 300);
@@ -34,6 +35,7 @@ TEST(WebQuery, ReadsEveryParameter) {
     EXPECT_TRUE(query.fixed_clock);
     EXPECT_EQ(query.clock_value, 1234u);
     EXPECT_EQ(query.frames, 40);
+    EXPECT_EQ(query.frames_per_second, 1000);
     ASSERT_EQ(query.events.size(), 3u);
     EXPECT_EQ(query.events[0].message, unsigned{Q_WM_LBUTTONDOWN});
     EXPECT_EQ(query.events[1].message, unsigned{Q_WM_LBUTTONUP});
@@ -130,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         bad_query_case{"SizeWithoutValue", "size", "bad size '': expected WxH, such as 892x866"},
         bad_query_case{"FramesZero", "frames=0", "bad frames '0': must be 1..1000000"},
         bad_query_case{"FramesNotANumber", "frames=4O", "bad frames '4O': expected a whole number"},
+        bad_query_case{"FpsZero", "fps=0", "bad fps '0': must be 1..1000"},
+        bad_query_case{"FpsPastTheMost", "fps=1001", "bad fps '1001': must be 1..1000"},
+        bad_query_case{"FpsFractional", "fps=29.97", "bad fps '29.97': expected a whole number"},
         bad_query_case{"ClockNegative", "clock=-1",
                        "bad clock '-1': expected a whole number 0.." +
                            std::to_string(static_cast<unsigned long>(-1))},

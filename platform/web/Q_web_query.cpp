@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Q_pacer.h"
 #include "Q_window.h"
 
 constexpr long max_frames = 1'000'000;
@@ -116,6 +117,22 @@ static bool parse_frames(const std::string &name, const std::string &value, Q_we
     }
 }
 
+// The pace the program's --fps sets, with its limits and wording.
+static bool parse_frames_per_second(const std::string &name, const std::string &value,
+                                    Q_web_query *query, std::string *error) {
+    long frames_per_second = 0;
+    switch (
+        parse_number(value, Q_min_frames_per_second, Q_max_frames_per_second, &frames_per_second)) {
+        case number_parse::ok:
+            query->frames_per_second = static_cast<int>(frames_per_second);
+            return true;
+        case number_parse::malformed:
+            return reject(name, value, "expected a whole number", error);
+        default:
+            return reject(name, value, "must be 1..1000", error);
+    }
+}
+
 // The clock is what the processor clock would be, an unsigned long of this platform.
 static bool parse_clock(const std::string &name, const std::string &value, Q_web_query *query,
                         std::string *error) {
@@ -190,6 +207,8 @@ bool Q_parse_web_query(const std::string &text, const Q_web_size_limits &limits,
             parsed = parse_clock(p.name, p.value, query, error);
         } else if (p.name == "frames") {
             parsed = parse_frames(p.name, p.value, query, error);
+        } else if (p.name == "fps") {
+            parsed = parse_frames_per_second(p.name, p.value, query, error);
         } else if (p.name == "press" || p.name == "release" || p.name == "move") {
             const unsigned message = p.name == "press"     ? Q_WM_LBUTTONDOWN
                                      : p.name == "release" ? Q_WM_LBUTTONUP

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Q_pacer.h"
 #include "Q_platform.h"
 #include "Q_web_query.h"
 #include "Q_window_backend.h"
@@ -57,6 +58,8 @@ struct web_run_type {
     std::size_t next_event;  // the first scripted event not yet posted
     long frames_made;        // paints so far; frame 0 is the first paint after start-up
     Q_host_loop host;
+    Q_pacer own_pace;        // the address's fps, where it gives one
+    Q_pacer *pace;           // the pace the frames keep, null for as many as fit
     std::string title;       // the window's, which the page's title shows
     double last_frame_time;  // the previous animation frame's time stamp (ms), 0 before any
     double refresh_gaps[refresh_gap_count];
@@ -354,17 +357,22 @@ static void close_after_last_frame(Q_window *window) {
     end_run(exit_code);
 }
 
+// Routes every waiting message; false, the run ended, once the quit message is taken.
+static bool handle_waiting_messages(void) {
+    int exit_code = 0;
+    if (web_run.host.handle_waiting_messages(&exit_code)) return true;
+    show_waiting_picture();
+    end_run(exit_code);
+    return false;
+}
+
 // One pass of the loop: the frame's scripted events, every waiting message, then one frame
-// step and one paint. False once the run has ended.
+// step and one paint, counted shown where a pace is kept. False once the run has ended.
 static bool run_idle_pass(Q_window *window) {
     post_scripted_events(window, web_run.frames_made);
-    int exit_code = 0;
-    if (!web_run.host.handle_waiting_messages(&exit_code)) {
-        show_waiting_picture();
-        end_run(exit_code);
-        return false;
-    }
+    if (!handle_waiting_messages()) return false;
     web_run.host.idle_frame(window);
+    if (web_run.pace) Q_frame_shown(web_run.pace);
     ++web_run.frames_made;
     if (web_run.query.frames > 0 && web_run.frames_made >= web_run.query.frames) {
         close_after_last_frame(window);
@@ -379,7 +387,8 @@ static void note_pass_duration(double duration) {
 }
 
 // Makes frames for most of the refresh interval, a pass at a time while one more still fits,
-// then lets the browser show the last one. At least one pass each time, however slow.
+// then lets the browser show the last one. At least one pass each time, however slow, unless
+// a pace is kept: then only frames that are due, and where none is, only the waiting messages.
 static EM_BOOL animation_frame(double time, void *user_data) {
     Q_window *window = static_cast<Q_window *>(user_data);
     note_animation_frame_time(time);
@@ -390,6 +399,10 @@ static EM_BOOL animation_frame(double time, void *user_data) {
     const double busy_until = frame_start + busy_share_of_refresh * interval;
     double pass_end = now;
     do {
+        if (web_run.pace && Q_time_to_next_frame(web_run.pace) > 0) {
+            if (!handle_waiting_messages()) return EM_FALSE;
+            break;
+        }
         const double pass_start = pass_end;
         if (!run_idle_pass(window)) return EM_FALSE;
         pass_end = emscripten_get_now();
@@ -401,7 +414,13 @@ static EM_BOOL animation_frame(double time, void *user_data) {
 
 int Q_run_main_loop(Q_window *window, Q_host_loop host) {
     web_run.host = host;
-    // The paint before the loop was frame 0.
+    // The address's pace, else the one the program's start keeps. Either counts from frame 0,
+    // the paint before the loop, just shown.
+    web_run.pace = host.pacer;
+    if (web_run.query.frames_per_second > 0) {
+        Q_start_pacer(&web_run.own_pace, web_run.query.frames_per_second, Q_steady_clock);
+        web_run.pace = &web_run.own_pace;
+    }
     web_run.frames_made = 1;
     show_waiting_picture();
     if (web_run.query.frames == 1) {

@@ -37,10 +37,13 @@ function openPage(query, options) {
     return openTab(chromium.browser, `${server.base}/ostrand.html${query ? `?${query}` : ''}`, options);
 }
 
-// The capture tool's run for the same query: each name=value becomes --name value.
+// The capture tool's run for the same query: each name=value becomes --name value. A pace
+// shows the same frames, only later, so the tool's run leaves it out.
 function captureRun(query, name) {
     const args = [];
-    for (const [key, value] of new URLSearchParams(query)) args.push(`--${key}`, value);
+    for (const [key, value] of new URLSearchParams(query)) {
+        if (key !== 'fps') args.push(`--${key}`, value);
+    }
     const png = join(outDir, `${name}.png`);
     execFileSync(capturePath, [...args, '--png', png], { stdio: ['ignore', 'ignore', 'inherit'] });
     return decodePng(readFileSync(png));
@@ -89,6 +92,7 @@ describe('a scripted run draws what ostrand-capture draws', () => {
         { name: 'help-opened-before-the-first-paint',
           query: 'clock=99&frames=1&size=300x200&press=30,12@0',
           contrast: 'clock=99&frames=1&size=300x200' },
+        { name: 'paced', query: 'clock=1234&frames=40&size=300x200&fps=50&press=30,12@5&release=30,12@6&press=35,165@20&release=35,165@21' },
         { name: 'default-size', query: 'clock=77&frames=3' },
         { name: 'smallest', query: 'clock=8&frames=2&size=1x1' },
         { name: 'largest', query: 'clock=8&frames=2&size=1000x1000' },
@@ -150,6 +154,140 @@ describe('a real click on the info hot spot turns the help panel black', () => {
                 await page.close();
             }
         });
+    }
+});
+
+// Page position (CSS pixels) of the middle of canvas pixel (x, y), for a canvas box that shows
+// the whole canvas scaled alike across and down (letterboxed within the box if need be).
+function pagePoint(box, x, y) {
+    const scale = Math.min(box.width / box.pixelWidth, box.height / box.pixelHeight);
+    const left = box.left + (box.width - box.pixelWidth * scale) / 2;
+    const top = box.top + (box.height - box.pixelHeight * scale) / 2;
+    return { x: left + (x + 0.5) * scale, y: top + (y + 0.5) * scale };
+}
+
+// In the default 892 x 866 client area: the info hot spot, and the help screen's CANCEL.
+const infoHotSpot = { x: 100, y: 50 };
+const helpCancel = { x: 140, y: 776 };
+
+test('a right press while the left button is held counts as a press', { timeout: 90000 }, async () => {
+    // The browser reports a second button of the same mouse as a move, not as a pointer going
+    // down: held left from the middle of the picture to the hot spot, the right press opens it.
+    const page = await openPage('clock=77');
+    try {
+        await expectHelpOpens(page, async () => {
+            await page.mouse.move(446, 433);
+            await page.mouse.down({ button: 'left' });
+            await page.mouse.move(infoHotSpot.x, infoHotSpot.y, { steps: 4 });
+            await page.mouse.down({ button: 'right' });
+        });
+        await page.mouse.up({ button: 'right' });
+        await page.mouse.up({ button: 'left' });
+    } finally {
+        await page.close();
+    }
+});
+
+test('the canvas fits any viewport, scaled down alike across and down and never up, the button below it',
+     { timeout: 90000 }, async () => {
+    // Room kept below the canvas for the full-screen button.
+    const controlsHeight = 32;
+    for (const { width, height, phone } of [{ width: 390, height: 844, phone: true }, { width: 844, height: 390, phone: true },
+                                            { width: 700, height: 500 }, { width: 1600, height: 1200 }]) {
+        const page = await openPage('clock=5', { width, height, phone, scale: phone ? 3 : 1 });
+        try {
+            await page.waitForSelector('#canvas:not([hidden])');
+            const box = await canvasBox(page);
+            const [scrollWidth, scrollHeight, button, rendering] = await page.evaluate(() => [
+                document.documentElement.scrollWidth, document.documentElement.scrollHeight,
+                document.getElementById('fullscreen').getBoundingClientRect().toJSON(),
+                getComputedStyle(document.getElementById('canvas')).imageRendering]);
+            const scale = Math.min(1, width / 892, (height - controlsHeight) / 866);
+            const where = `at ${width} x ${height}: ${JSON.stringify(box)}`;
+            assert.deepEqual([box.pixelWidth, box.pixelHeight, box.left, box.top], [892, 866, 0, 0], where);
+            assert.ok(Math.abs(box.width - 892 * scale) < 1 && Math.abs(box.height - 866 * scale) < 1, where);
+            assert.ok(scrollWidth <= width && scrollHeight <= height, `the page scrolls ${where}`);
+            assert.ok(button.top >= box.top + box.height && button.bottom <= height && button.width > 0,
+                      `the button at ${JSON.stringify(button)} ${where}`);
+            assert.equal(rendering, 'pixelated');
+        } finally {
+            await page.close();
+        }
+    }
+});
+
+test('on a phone, a finger held on the info hot spot opens the help, and a tap on CANCEL closes it',
+     { timeout: 90000 }, async () => {
+    const page = await openPage('clock=77', { width: 390, height: 844, phone: true, scale: 3 });
+    try {
+        await page.waitForSelector('#canvas:not([hidden])');
+        const box = await canvasBox(page);
+        assert.ok(box.width > 0 && box.width <= 390 && box.height <= 844, JSON.stringify(box));
+        // The press counts while the finger is still down: no mouse click made up after it.
+        const info = pagePoint(box, infoHotSpot.x, infoHotSpot.y);
+        await expectHelpOpens(page, () => page.touchscreen.touchStart(info.x, info.y));
+        await page.touchscreen.touchMove(info.x + 40, info.y + 60);
+        await page.touchscreen.touchEnd();
+        // CANCEL clears the window; the fractal grows back over the panel.
+        const cancel = pagePoint(box, helpCancel.x, helpCancel.y);
+        await page.touchscreen.tap(cancel.x, cancel.y);
+        await waitUntil(async () => litPixels(await readCanvas(page), helpPanelInside) > 1000,
+                        () => 'the help panel never closed', 20000, 100);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction), 'none');
+    } finally {
+        await page.close();
+    }
+});
+
+test('the button puts the canvas on the whole screen, letterboxed, with the screen kept awake; Esc leaves',
+     { timeout: 90000 }, async () => {
+    // The page's wake locks, recorded as it takes them.
+    const page = await openPage('clock=77', {
+        width: 1000, height: 600,
+        before: () => {
+            window.wakeLocksTaken = [];
+            const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+            navigator.wakeLock.request = async (type) => {
+                const lock = await request(type);
+                window.wakeLocksTaken.push(lock);
+                return lock;
+            };
+        },
+    });
+    const locks = () => page.evaluate(() => window.wakeLocksTaken.map((lock) => lock.released));
+    try {
+        await page.waitForSelector('#fullscreen:not([hidden])');
+        assert.deepEqual(await locks(), []);
+        await page.click('#fullscreen');
+        await page.waitForFunction(() => document.fullscreenElement === document.getElementById('canvas'));
+        await waitUntil(async () => (await locks()).length === 1, () => 'no wake lock was taken');
+        const box = await canvasBox(page);
+        assert.deepEqual([box.left, box.top, box.width, box.height], [0, 0, 1000, 600]);
+        // Letterboxed: black bars left and right of the picture, which keeps its proportions.
+        const { image: shot } = await screenshot(page);
+        assert.equal(litPixels(shot, { left: 0, top: 0, right: 185, bottom: 600 }), 0, 'the left bar is not black');
+        assert.equal(litPixels(shot, { left: 815, top: 0, right: 1000, bottom: 600 }), 0, 'the right bar is not black');
+        // A click lands on the canvas pixel under it, the bars left out: read without them,
+        // this point would miss the hot spot.
+        const info = pagePoint(box, infoHotSpot.x, infoHotSpot.y);
+        assert.ok(info.x * 892 / 1000 > 180, 'the point would not tell the mappings apart');
+        await expectHelpOpens(page, () => page.mouse.click(info.x, info.y));
+
+        // Hidden, the page loses its lock (the browser lets it go); shown again, it asks anew.
+        await page.evaluate(() => window.wakeLocksTaken[0].release());
+        await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+        await waitUntil(async () => JSON.stringify(await locks()) === '[true,false]',
+                        () => 'no new wake lock after the page was shown again');
+
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => document.fullscreenElement === null);
+        await waitUntil(async () => (await locks()).every((released) => released),
+                        () => 'the wake lock was kept after leaving full screen');
+        // Back in the page, fitted below its height with the button's room.
+        const back = await canvasBox(page);
+        assert.ok(back.height <= 600 - 32 && back.width < 892, JSON.stringify(back));
+    } finally {
+        await page.close();
     }
 });
 
@@ -256,6 +394,7 @@ describe('a malformed address is refused on the page and in the console, and not
         { query: 'clock=1&press=1,2', says: "bad press '1,2': expected X,Y@F" },
         { query: 'frames=3&press=1,2@5', says: "bad press '1,2@5': frame out of range (0..2)" },
         { query: 'frames=many', says: "bad frames 'many': expected a whole number" },
+        { query: 'clock=1&fps=0', says: "bad fps '0': must be 1..1000" },
     ];
     for (const { query, says } of bad) {
         test(query, { timeout: 30000 }, async () => {
