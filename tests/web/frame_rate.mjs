@@ -3,7 +3,7 @@
 // the difference of their times, so that loading and start-up cancel out. Prints one line.
 //
 // Usage: node tests/web/frame_rate.mjs WEB_DIR [N]
-import { launchBrowser, Page, serveDirectory, stopAll } from './browser.mjs';
+import { launchBrowser, openPage, serveDirectory, waitUntilDone } from './harness.mjs';
 
 const webDir = process.argv[2];
 const measured = Number(process.argv[3] ?? 600);
@@ -12,16 +12,19 @@ if (!webDir || !(measured > 0)) {
     process.exit(2);
 }
 
+const server = await serveDirectory(webDir);
+let chromium = null;
 try {
-    const base = await serveDirectory(webDir);
-    const devtools = await launchBrowser();
+    chromium = await launchBrowser();
     // Milliseconds from the page's start to the end of a run of frames (page time).
     const timeRun = async (frames) => {
-        const page = await Page.open(devtools, `${base}/ostrand.html?clock=77&frames=${frames}`);
-        await page.waitUntilDone(300000);
-        const elapsed = await page.evaluate('performance.now()');
-        await page.close();
-        return elapsed;
+        const page = await openPage(chromium.browser, `${server.base}/ostrand.html?clock=77&frames=${frames}`);
+        try {
+            await waitUntilDone(page, 300000);
+            return await page.evaluate(() => performance.now());
+        } finally {
+            await page.close();
+        }
     };
     // The first page also warms the browser's compiler up; it is not counted.
     await timeRun(60);
@@ -30,5 +33,6 @@ try {
     console.log(`web page: ${rate.toFixed(0)} frames per second at 892 x 866 ` +
                 `(${measured} frames in ${(milliseconds / 1000).toFixed(2)} s, headless chromium)`);
 } finally {
-    await stopAll();
+    await chromium?.close();
+    await server.close();
 }

@@ -1,5 +1,5 @@
-// page_tests.mjs -- the program's page in Debian's chromium, headless, driven through the
-// DevTools protocol: scripted runs match the Linux capture tool pixel for pixel, real clicks
+// page_tests.mjs -- the program's page in Debian's chromium, headless, driven through
+// puppeteer-core: scripted runs match the Linux capture tool pixel for pixel, real clicks
 // open the help panel, the page animates and fits many frames into a refresh, it sits 1:1 at
 // the top-left of a screenshot, and a malformed address stops it with a message.
 //
@@ -10,29 +10,31 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { setTimeout as sleep } from 'node:timers/promises';
 
-import { launchBrowser, Page, serveDirectory, stopAll, waitUntil } from './browser.mjs';
-import { decodePng } from './png.mjs';
+import { canvasBox, decodePng, launchBrowser, openPage as openTab, readCanvas, screenshot, serveDirectory,
+         waitUntil, waitUntilDone } from './harness.mjs';
 
 const webDir = process.env.OSTRAND_WEB_DIR;
 const capturePath = process.env.OSTRAND_CAPTURE;
 const outDir = process.env.OSTRAND_WEB_TEST_OUT;
 const doneTitle = 'Ostrand Fractal Test (done)';
 
-let base = '';
-let devtools = null;
+let server = null;
+let chromium = null;
 
 before(async () => {
     assert.ok(webDir && capturePath && outDir, 'set OSTRAND_WEB_DIR, OSTRAND_CAPTURE and OSTRAND_WEB_TEST_OUT');
-    base = await serveDirectory(webDir);
-    devtools = await launchBrowser();
+    server = await serveDirectory(webDir);
+    chromium = await launchBrowser();
 });
 
-after(stopAll);
+after(async () => {
+    await chromium?.close();
+    await server?.close();
+});
 
 function openPage(query, options) {
-    return Page.open(devtools, `${base}/ostrand.html${query ? `?${query}` : ''}`, options);
+    return openTab(chromium.browser, `${server.base}/ostrand.html${query ? `?${query}` : ''}`, options);
 }
 
 // The capture tool's run for the same query: each name=value becomes --name value.
@@ -100,12 +102,12 @@ describe('a scripted run draws what ostrand-capture draws', () => {
             }
             const page = await openPage(run.query);
             try {
-                await page.waitUntilDone();
-                const canvas = await page.readCanvas();
+                await waitUntilDone(page);
+                const canvas = await readCanvas(page);
                 assert.deepEqual([canvas.width, canvas.height], [reference.width, reference.height]);
                 const { differing, first } = compare(canvas, reference);
                 assert.equal(differing, 0, `first difference: ${JSON.stringify(first)}`);
-                assert.ok(page.console.some((line) => line.includes('stopped after')), page.console.join('\n'));
+                assert.ok(page.consoleLines.some((line) => line.includes('stopped after')), page.consoleLines.join('\n'));
             } finally {
                 await page.close();
             }
@@ -113,21 +115,37 @@ describe('a scripted run draws what ostrand-capture draws', () => {
     }
 });
 
+// Waits until the canvas shows a picture other than earlier's; returns it.
+function nextPicture(page, earlier, what) {
+    return waitUntil(async () => {
+        const picture = await readCanvas(page);
+        return compare(picture, earlier).differing > 0 ? picture : null;
+    }, () => what, 20000, 100);
+}
+
+// Waits until the help panel's area is lit by the fractal, then until it turns black (the help
+// screen opened), after act().
+async function expectHelpOpens(page, act) {
+    await waitUntil(async () => litPixels(await readCanvas(page), helpPanelInside) > 1000,
+                    () => 'the fractal never lit the panel\'s area');
+    await act();
+    await waitUntil(async () => litPixels(await readCanvas(page), helpPanelInside) === 0,
+                    () => 'the help panel never turned black', 15000);
+}
+
 describe('a real click on the info hot spot turns the help panel black', () => {
     // Both buttons act alike; a high-density screen changes neither the canvas nor positions.
     for (const { button, scale } of [{ button: 'left', scale: 1 }, { button: 'right', scale: 2 }]) {
         test(`${button} button, device pixel ratio ${scale}`, { timeout: 90000 }, async () => {
             const page = await openPage('clock=77', { scale });
             try {
-                await waitUntil(async () => litPixels(await page.readCanvas(), helpPanelInside) > 1000,
-                                () => 'the fractal never lit the panel\'s area');
-                const size = await page.evaluate(`(() => { const c = document.getElementById('canvas');
-                    const box = c.getBoundingClientRect();
-                    return [c.width, c.height, box.left, box.top, box.width, box.height, devicePixelRatio]; })()`);
-                assert.deepEqual(size, [892, 866, 0, 0, 892, 866, scale]);
-                await page.click(100, 50, button);
-                await waitUntil(async () => litPixels(await page.readCanvas(), helpPanelInside) === 0,
-                                () => 'the help panel never turned black', 15000);
+                await expectHelpOpens(page, async () => {
+                    const box = await canvasBox(page);
+                    assert.deepEqual([box.pixelWidth, box.pixelHeight, box.left, box.top, box.width, box.height],
+                                     [892, 866, 0, 0, 892, 866]);
+                    assert.equal(await page.evaluate(() => devicePixelRatio), scale);
+                    await page.mouse.click(100, 50, { button });
+                });
             } finally {
                 await page.close();
             }
@@ -139,36 +157,33 @@ test('the page animates, and keys, stray pointer events and the context menu do 
      { timeout: 60000 }, async () => {
     const page = await openPage('clock=5');
     try {
-        await waitUntil(() => page.evaluate('!document.getElementById("canvas").hidden'),
-                        () => 'the canvas was never shown');
-        const first = await page.readCanvas();
-        await sleep(300);
-        const second = await page.readCanvas();
-        assert.notEqual(compare(first, second).differing, 0, 'two reads 300 ms apart are the same');
+        await page.waitForSelector('#canvas:not([hidden])');
+        const first = await readCanvas(page);
+        const second = await nextPicture(page, first, 'the picture never changed');
 
-        for (const key of [{ key: 'a', code: 'KeyA', windowsVirtualKeyCode: 65 },
-                           { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
-                           { key: 'Dead', code: 'Quote', windowsVirtualKeyCode: 0 }]) {
-            await page.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key });
-            await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
-        }
+        for (const key of ['a', 'ArrowLeft', 'Escape']) await page.keyboard.press(key);
+        // A key the DOM has no code for.
+        const input = await page.createCDPSession();
+        for (const type of ['keyDown', 'keyUp'])
+            await input.send('Input.dispatchKeyEvent', { type, key: 'Dead', code: 'Quote', windowsVirtualKeyCode: 0 });
+        await input.detach();
         // Pressed on the canvas, dragged off past its edge and released there; then a move
         // with no button held, away from it.
-        await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: 400, y: 600, button: 'left', clickCount: 1 });
-        await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 950, y: 980, button: 'left', buttons: 1 });
-        await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: 950, y: 980, button: 'left', clickCount: 1 });
-        await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 990, y: 10 });
-        const menuSuppressed = await page.evaluate(`(() => {
+        await page.mouse.move(400, 600);
+        await page.mouse.down();
+        await page.mouse.move(950, 980);
+        await page.mouse.up();
+        await page.mouse.move(990, 10);
+        const menuSuppressed = await page.evaluate(() => {
             const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2 });
             document.getElementById('canvas').dispatchEvent(menu);
-            return menu.defaultPrevented; })()`);
+            return menu.defaultPrevented;
+        });
         assert.equal(menuSuppressed, true, 'the context menu was not suppressed on the canvas');
 
-        await sleep(300);
-        const third = await page.readCanvas();
-        assert.notEqual(compare(second, third).differing, 0, 'the page stopped animating');
+        await nextPicture(page, second, 'the page stopped animating');
         assert.equal(await page.title(), 'Ostrand Fractal Test');
-        assert.ok(!page.console.some((line) => /exception|Aborted/.test(line)), page.console.join('\n'));
+        assert.ok(!page.consoleLines.some((line) => /exception|Aborted/.test(line)), page.consoleLines.join('\n'));
     } finally {
         await page.close();
     }
@@ -181,8 +196,8 @@ test('without a clock, visits start different animations', { timeout: 60000 }, a
     for (let visit = 0; visit < 3; ++visit) {
         const page = await openPage('frames=20&size=200x150');
         try {
-            await page.waitUntilDone();
-            pictures.push(await page.readCanvas());
+            await waitUntilDone(page);
+            pictures.push(await readCanvas(page));
         } finally {
             await page.close();
         }
@@ -192,14 +207,23 @@ test('without a clock, visits start different animations', { timeout: 60000 }, a
 });
 
 test('small frames come many to a refresh', { timeout: 60000 }, async () => {
-    // One frame per animation frame would take 20 s at 60 Hz; passes of a fraction of a
-    // millisecond take well under that when several run in each.
-    const page = await openPage('clock=3&size=16x12&frames=1200');
+    // Counts the browser's animation frames that the run takes: one frame of 16 x 12 takes a
+    // small fraction of a refresh, so each animation frame makes many of them.
+    const page = await openPage('clock=3&size=16x12&frames=1200', {
+        before: () => {
+            const request = window.requestAnimationFrame.bind(window);
+            window.animationFramesRun = 0;
+            window.requestAnimationFrame = (callback) => request((time) => {
+                ++window.animationFramesRun;
+                callback(time);
+            });
+        },
+    });
     try {
-        const start = Date.now();
-        await page.waitUntilDone(30000);
-        const seconds = (Date.now() - start) / 1000;
-        assert.ok(seconds < 10, `1200 frames of 16 x 12 took ${seconds} s`);
+        await waitUntilDone(page, 30000);
+        const animationFrames = await page.evaluate(() => window.animationFramesRun);
+        assert.ok(animationFrames > 0 && animationFrames <= 300,
+                  `1200 frames took ${animationFrames} animation frames`);
     } finally {
         await page.close();
     }
@@ -208,11 +232,10 @@ test('small frames come many to a refresh', { timeout: 60000 }, async () => {
 test('a screenshot shows the canvas 1:1 at the top-left of a plain page', { timeout: 60000 }, async () => {
     const page = await openPage('clock=1234&frames=5', { width: 1000, height: 1000 });
     try {
-        await page.waitUntilDone();
-        const canvas = await page.readCanvas();
-        const png = await page.screenshot();
+        await waitUntilDone(page);
+        const canvas = await readCanvas(page);
+        const { png, image: shot } = await screenshot(page);
         writeFileSync(join(outDir, 'page.png'), png);
-        const shot = decodePng(png);
         assert.deepEqual([shot.width, shot.height], [1000, 1000]);
         const { differing, first } = compare(shot, canvas, { right: 892, bottom: 866 });
         assert.equal(differing, 0, `first difference: ${JSON.stringify(first)}`);
@@ -238,18 +261,25 @@ describe('a malformed address is refused on the page and in the console, and not
         test(query, { timeout: 30000 }, async () => {
             const page = await openPage(query);
             try {
-                const message = await waitUntil(() => page.evaluate(`(() => {
+                const message = await waitUntil(() => page.evaluate(() => {
                     const line = document.getElementById('message');
-                    return line.hidden ? '' : line.textContent; })()`), () => 'no message on the page');
+                    return line.hidden ? '' : line.textContent;
+                }), () => 'no message on the page');
                 assert.ok(message.includes(says) && message.includes('did not start'), message);
-                assert.ok(page.console.some((line) => line.includes(says)), page.console.join('\n'));
-                await sleep(300);
-                // No canvas takes up the page: the message is at its top.
-                const [canvasHeight, messageTop] = await page.evaluate(`[
+                assert.ok(page.consoleLines.some((line) => line.includes(says)), page.consoleLines.join('\n'));
+                // The program refuses while it creates its window, in the task that shows the
+                // message; had it gone on, it would have shown the canvas in that task too, and
+                // its loop would run in the animation frames that follow.
+                await page.evaluate(() => new Promise((resolve) =>
+                    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+                const [canvasHidden, canvasHeight, messageTop] = await page.evaluate(() => [
+                    document.getElementById('canvas').hidden,
                     document.getElementById('canvas').getBoundingClientRect().height,
-                    document.getElementById('message').getBoundingClientRect().top]`);
-                assert.deepEqual([canvasHeight, messageTop], [0, 0]);
+                    document.getElementById('message').getBoundingClientRect().top]);
+                // No canvas takes up the page: the message is at its top.
+                assert.deepEqual([canvasHidden, canvasHeight, messageTop], [true, 0, 0]);
                 assert.equal(await page.title(), 'Ostrand Fractal Test');
+                assert.ok(!page.consoleLines.some((line) => line.includes('stopped after')), page.consoleLines.join('\n'));
             } finally {
                 await page.close();
             }
@@ -259,8 +289,8 @@ describe('a malformed address is refused on the page and in the console, and not
     test('a parameter the page does not know is only mentioned', { timeout: 30000 }, async () => {
         const page = await openPage('utm_source=mail&clock=1&frames=2');
         try {
-            await page.waitUntilDone();
-            assert.ok(page.console.some((line) => line.includes("ignoring 'utm_source'")), page.console.join('\n'));
+            await waitUntilDone(page);
+            assert.ok(page.consoleLines.some((line) => line.includes("ignoring 'utm_source'")), page.consoleLines.join('\n'));
         } finally {
             await page.close();
         }
