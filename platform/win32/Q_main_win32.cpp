@@ -8,5 +8,5 @@
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*szCmdLine*/,
                    int iCmdShow) {
     Q_win32_set_start_parameters(hInstance, iCmdShow);
-    return Q_run_program();
+    return Q_run_program(__argc, __argv);
 }

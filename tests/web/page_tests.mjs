@@ -153,6 +153,122 @@ describe('a real click on the info hot spot turns the help panel black', () => {
     }
 });
 
+// Page position (CSS pixels) of the middle of canvas pixel (x, y), for a canvas box that shows
+// the whole canvas scaled alike across and down (letterboxed within the box if need be).
+function pagePoint(box, x, y) {
+    const scale = Math.min(box.width / box.pixelWidth, box.height / box.pixelHeight);
+    const left = box.left + (box.width - box.pixelWidth * scale) / 2;
+    const top = box.top + (box.height - box.pixelHeight * scale) / 2;
+    return { x: left + (x + 0.5) * scale, y: top + (y + 0.5) * scale };
+}
+
+// In the default 892 x 866 client area: the info hot spot, and the help screen's CANCEL.
+const infoHotSpot = { x: 100, y: 50 };
+const helpCancel = { x: 140, y: 776 };
+
+test('the canvas fits any viewport, scaled down alike across and down and never up, the button below it',
+     { timeout: 90000 }, async () => {
+    // Room kept below the canvas for the full-screen button.
+    const controlsHeight = 32;
+    for (const { width, height, phone } of [{ width: 390, height: 844, phone: true }, { width: 844, height: 390, phone: true },
+                                            { width: 700, height: 500 }, { width: 1600, height: 1200 }]) {
+        const page = await openPage('clock=5', { width, height, phone, scale: phone ? 3 : 1 });
+        try {
+            await page.waitForSelector('#canvas:not([hidden])');
+            const box = await canvasBox(page);
+            const [scrollWidth, scrollHeight, button, rendering] = await page.evaluate(() => [
+                document.documentElement.scrollWidth, document.documentElement.scrollHeight,
+                document.getElementById('fullscreen').getBoundingClientRect().toJSON(),
+                getComputedStyle(document.getElementById('canvas')).imageRendering]);
+            const scale = Math.min(1, width / 892, (height - controlsHeight) / 866);
+            const where = `at ${width} x ${height}: ${JSON.stringify(box)}`;
+            assert.deepEqual([box.pixelWidth, box.pixelHeight, box.left, box.top], [892, 866, 0, 0], where);
+            assert.ok(Math.abs(box.width - 892 * scale) < 1 && Math.abs(box.height - 866 * scale) < 1, where);
+            assert.ok(scrollWidth <= width && scrollHeight <= height, `the page scrolls ${where}`);
+            assert.ok(button.top >= box.top + box.height && button.bottom <= height && button.width > 0,
+                      `the button at ${JSON.stringify(button)} ${where}`);
+            assert.equal(rendering, 'pixelated');
+        } finally {
+            await page.close();
+        }
+    }
+});
+
+test('on a phone, a finger held on the info hot spot opens the help, and a tap on CANCEL closes it',
+     { timeout: 90000 }, async () => {
+    const page = await openPage('clock=77', { width: 390, height: 844, phone: true, scale: 3 });
+    try {
+        await page.waitForSelector('#canvas:not([hidden])');
+        const box = await canvasBox(page);
+        assert.ok(box.width > 0 && box.width <= 390 && box.height <= 844, JSON.stringify(box));
+        // The press counts while the finger is still down: no mouse click made up after it.
+        const info = pagePoint(box, infoHotSpot.x, infoHotSpot.y);
+        await expectHelpOpens(page, () => page.touchscreen.touchStart(info.x, info.y));
+        await page.touchscreen.touchMove(info.x + 40, info.y + 60);
+        await page.touchscreen.touchEnd();
+        // CANCEL clears the window; the fractal grows back over the panel.
+        const cancel = pagePoint(box, helpCancel.x, helpCancel.y);
+        await page.touchscreen.tap(cancel.x, cancel.y);
+        await waitUntil(async () => litPixels(await readCanvas(page), helpPanelInside) > 1000,
+                        () => 'the help panel never closed', 20000, 100);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction), 'none');
+    } finally {
+        await page.close();
+    }
+});
+
+test('the button puts the canvas on the whole screen, letterboxed, with the screen kept awake; Esc leaves',
+     { timeout: 90000 }, async () => {
+    // The page's wake locks, recorded as it takes them.
+    const page = await openPage('clock=77', {
+        width: 1000, height: 600,
+        before: () => {
+            window.wakeLocksTaken = [];
+            const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+            navigator.wakeLock.request = async (type) => {
+                const lock = await request(type);
+                window.wakeLocksTaken.push(lock);
+                return lock;
+            };
+        },
+    });
+    const locks = () => page.evaluate(() => window.wakeLocksTaken.map((lock) => lock.released));
+    try {
+        await page.waitForSelector('#fullscreen:not([hidden])');
+        assert.deepEqual(await locks(), []);
+        await page.click('#fullscreen');
+        await page.waitForFunction(() => document.fullscreenElement === document.getElementById('canvas'));
+        await waitUntil(async () => (await locks()).length === 1, () => 'no wake lock was taken');
+        const box = await canvasBox(page);
+        assert.deepEqual([box.left, box.top, box.width, box.height], [0, 0, 1000, 600]);
+        // Letterboxed: black bars left and right of the picture, which keeps its proportions.
+        const { image: shot } = await screenshot(page);
+        assert.equal(litPixels(shot, { left: 0, top: 0, right: 185, bottom: 600 }), 0, 'the left bar is not black');
+        assert.equal(litPixels(shot, { left: 815, top: 0, right: 1000, bottom: 600 }), 0, 'the right bar is not black');
+        // A click lands on the canvas pixel under it, the bars left out: read without them,
+        // this point would miss the hot spot.
+        const info = pagePoint(box, infoHotSpot.x, infoHotSpot.y);
+        assert.ok(info.x * 892 / 1000 > 180, 'the point would not tell the mappings apart');
+        await expectHelpOpens(page, () => page.mouse.click(info.x, info.y));
+
+        // Hidden, the page loses its lock (the browser lets it go); shown again, it asks anew.
+        await page.evaluate(() => window.wakeLocksTaken[0].release());
+        await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+        await waitUntil(async () => JSON.stringify(await locks()) === '[true,false]',
+                        () => 'no new wake lock after the page was shown again');
+
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => document.fullscreenElement === null);
+        await waitUntil(async () => (await locks()).every((released) => released),
+                        () => 'the wake lock was kept after leaving full screen');
+        // Back in the page, fitted below its height with the button's room.
+        const back = await canvasBox(page);
+        assert.ok(back.height <= 600 - 32 && back.width < 892, JSON.stringify(back));
+    } finally {
+        await page.close();
+    }
+});
+
 test('the page animates, and keys, stray pointer events and the context menu do not stop it',
      { timeout: 60000 }, async () => {
     const page = await openPage('clock=5');
