@@ -73,6 +73,16 @@ void Q_expose_window(Q_window *window) {
     window->needs_paint = true;
 }
 
+// A title bar and thin borders, as the desktops the program's windows were first made for
+// draw them.
+constexpr int desktop_frame_width = 8;
+constexpr int desktop_frame_height = 34;
+
+void Q_framed_client_size(const Q_window_description *description, int *width, int *height) {
+    *width = std::max(1, description->outer_width - desktop_frame_width);
+    *height = std::max(1, description->outer_height - desktop_frame_height);
+}
+
 void Q_get_client_size(const Q_window *window, int *width, int *height) {
     *width = window->client_width;
     *height = window->client_height;

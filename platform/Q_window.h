@@ -13,10 +13,14 @@
 // The entry point. The program's start is the same everywhere, so the toolkit holds it
 // (Q_run_program, in Q_main.cpp) and names no backend. What differs is only the function the
 // operating system starts a process with, so each platform gives the program one small file
-// that is nothing but that function, calling Q_run_program: Q_main_plain.cpp (main, for SDL2
-// and the browser) and win32/Q_main_win32.cpp (WinMain, which also hands the backend its
-// instance and show command). It lives apart from the backend so that a test program linking
-// the backend keeps its own main.
+// that is nothing but that function, handing the process's arguments to Q_run_program:
+// Q_main_plain.cpp (main, for SDL2 and the browser) and win32/Q_main_win32.cpp (WinMain,
+// which also hands the backend its instance and show command). It lives apart from the
+// backend so that a test program linking the backend keeps its own main.
+//
+// The window. Neither the toolkit nor a backend knows any program's window: the program
+// describes it (Q_window_description: title, place, size, largest client area) and the
+// backend makes it from that description, the browser's page its title and canvas included.
 #pragma once
 
 #include <cstdint>
@@ -221,13 +225,28 @@ bool Q_display_mode_was_refused(void);
 
 // ---- The program's real window: defined once by each platform backend ----
 
-// Creates the program's real window, hidden, with its outer frame (title bar included) of
-// outer_width x outer_height at screen position (x, y) where the platform has such a frame,
-// otherwise a client area of that size. The window's procedure is procedure from the start
-// (default handling where it is null): it receives Q_WM_CREATE before this returns, so the
-// program's whole start-up runs inside the window's creation, as the window system delivers
-// it. Returns null, after one line on stderr saying why, where no window can be had.
-Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height,
+// The window a program asks for: its title, where its outer frame (title bar included) goes
+// on the screen and how large the frame is, and the largest client area the program can
+// draw (a size asked for beyond that is refused where the user picks it, as in the browser's
+// address). Where the window has no frame (the browser's canvas, an offscreen run), its
+// client area is by default what the frame would hold on a desktop (Q_framed_client_size).
+struct Q_window_description {
+    const char *title;
+    int x, y;
+    int outer_width, outer_height;
+    int max_client_width, max_client_height;
+};
+
+// The client area that a desktop window with the described outer size has inside its title
+// bar and borders: 8 pixels narrower and 34 lower, at least 1 x 1.
+void Q_framed_client_size(const Q_window_description *description, int *width, int *height);
+
+// Creates the program's real window as description asks, hidden. The window's procedure is
+// procedure from the start (default handling where it is null): it receives Q_WM_CREATE
+// before this returns, so the program's whole start-up runs inside the window's creation, as
+// the window system delivers it. Returns null, after one line on stderr saying why, where no
+// window can be had.
+Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure);
 
 // Asks the real window to close the ordinary way, as its close box does: the close message

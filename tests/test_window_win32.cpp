@@ -84,7 +84,8 @@ std::uint32_t shown_colour(std::uint16_t pixel) {
 class Win32Window : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = Q_create_main_window(kTitle, 100, 100, 900, 900, recording_procedure);
+        const Q_window_description description = {kTitle, 100, 100, 900, 900, 1000, 1000};
+        window = Q_create_main_window(&description, recording_procedure);
         if (window == nullptr) GTEST_SKIP() << "no window can be had here (no display?)";
         hwnd = own_window();
         ASSERT_NE(hwnd, nullptr);

@@ -340,8 +340,11 @@ static void place_inside_frame(SDL_Window *window, int x, int y, int outer_width
     SDL_SetWindowPosition(window, x + left, y + top);
 }
 
-Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height,
+Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure) {
+    const char *title = description->title;
+    const int x = description->x, y = description->y;
+    const int outer_width = description->outer_width, outer_height = description->outer_height;
     if (sdl_window.window) {
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;

@@ -1,7 +1,7 @@
 // Q_window_web.js -- the page's side of the browser backend (Q_window_web.cpp): the canvas
 // and its events, full screen and the wake lock, the document's title and message line, the
-// page's address. Linked into ostrand.js with emscripten's --js-library; the backend declares
-// these functions extern "C".
+// page's address. Linked into the program's script with emscripten's --js-library; the
+// backend declares these functions extern "C".
 mergeInto(LibraryManager.library, {
     // The canvas, its 2D context, the events kept for the backend (four numbers each: kind,
     // button or key code, x, y), the buttons held since a press on the canvas, where the

@@ -37,10 +37,13 @@ function openPage(query, options) {
     return openTab(chromium.browser, `${server.base}/ostrand.html${query ? `?${query}` : ''}`, options);
 }
 
-// The capture tool's run for the same query: each name=value becomes --name value.
+// The capture tool's run for the same query: each name=value becomes --name value. A pace
+// shows the same frames, only later, so the tool's run leaves it out.
 function captureRun(query, name) {
     const args = [];
-    for (const [key, value] of new URLSearchParams(query)) args.push(`--${key}`, value);
+    for (const [key, value] of new URLSearchParams(query)) {
+        if (key !== 'fps') args.push(`--${key}`, value);
+    }
     const png = join(outDir, `${name}.png`);
     execFileSync(capturePath, [...args, '--png', png], { stdio: ['ignore', 'ignore', 'inherit'] });
     return decodePng(readFileSync(png));
@@ -89,6 +92,7 @@ describe('a scripted run draws what ostrand-capture draws', () => {
         { name: 'help-opened-before-the-first-paint',
           query: 'clock=99&frames=1&size=300x200&press=30,12@0',
           contrast: 'clock=99&frames=1&size=300x200' },
+        { name: 'paced', query: 'clock=1234&frames=40&size=300x200&fps=50&press=30,12@5&release=30,12@6&press=35,165@20&release=35,165@21' },
         { name: 'default-size', query: 'clock=77&frames=3' },
         { name: 'smallest', query: 'clock=8&frames=2&size=1x1' },
         { name: 'largest', query: 'clock=8&frames=2&size=1000x1000' },
@@ -165,6 +169,24 @@ function pagePoint(box, x, y) {
 // In the default 892 x 866 client area: the info hot spot, and the help screen's CANCEL.
 const infoHotSpot = { x: 100, y: 50 };
 const helpCancel = { x: 140, y: 776 };
+
+test('a right press while the left button is held counts as a press', { timeout: 90000 }, async () => {
+    // The browser reports a second button of the same mouse as a move, not as a pointer going
+    // down: held left from the middle of the picture to the hot spot, the right press opens it.
+    const page = await openPage('clock=77');
+    try {
+        await expectHelpOpens(page, async () => {
+            await page.mouse.move(446, 433);
+            await page.mouse.down({ button: 'left' });
+            await page.mouse.move(infoHotSpot.x, infoHotSpot.y, { steps: 4 });
+            await page.mouse.down({ button: 'right' });
+        });
+        await page.mouse.up({ button: 'right' });
+        await page.mouse.up({ button: 'left' });
+    } finally {
+        await page.close();
+    }
+});
 
 test('the canvas fits any viewport, scaled down alike across and down and never up, the button below it',
      { timeout: 90000 }, async () => {
@@ -372,6 +394,7 @@ describe('a malformed address is refused on the page and in the console, and not
         { query: 'clock=1&press=1,2', says: "bad press '1,2': expected X,Y@F" },
         { query: 'frames=3&press=1,2@5', says: "bad press '1,2@5': frame out of range (0..2)" },
         { query: 'frames=many', says: "bad frames 'many': expected a whole number" },
+        { query: 'clock=1&fps=0', says: "bad fps '0': must be 1..1000" },
     ];
     for (const { query, says } of bad) {
         test(query, { timeout: 30000 }, async () => {

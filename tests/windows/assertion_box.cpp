@@ -3,11 +3,11 @@
 // goes to stderr and into a message box captioned "Assertion Failure"; once the box is
 // dismissed, the process aborts. Driven by assertion_box_under_wine.sh.
 #include "Q_graphics_library.h"
+#include "Q_program.h"
 #include "Q_window.h"
 
 int main() {
-    Q_window *window = Q_create_main_window("Ostrand Fractal Test", 100, 100, 900, 900,
-                                            Q_default_window_procedure);
+    Q_window *window = Q_create_main_window(&Q_program_window, Q_default_window_procedure);
     if (window == nullptr) return 1;
     Q_show_window(window);
     ginit(window);
