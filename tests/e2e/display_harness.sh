@@ -76,16 +76,16 @@ client_size_is() {
     shot "$name" && [ "$("$probe" size "$work/$name.xwd")" = "$1 $2" ]
 }
 
-# start_virtual_display: a 2048 x 2048 screen, large enough that a window of twice the usual
-# size is still on it whole (screenshots read only what is on the screen), made the display
-# the program opens once a client has connected to it; any arguments go to Xvfb. The server
-# never resets: by default it does whenever its last client leaves (a probe, a screenshot),
-# and cuts off a client that connects meanwhile. Skips the test where no virtual display can
-# run.
+# start_virtual_display: a 2048 x 2048 screen (or virtual_screen=WxH), large enough that a
+# window of twice the usual size is still on it whole (screenshots read only what is on the
+# screen), made the display the program opens once a client has connected to it; any
+# arguments go to Xvfb. The server never resets: by default it does whenever its last client
+# leaves (a probe, a screenshot), and cuts off a client that connects meanwhile. Skips the
+# test where no virtual display can run.
 start_virtual_display() {
     require_tools Xvfb xdpyinfo
-    Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp -noreset "$@" 3>"$work/display" \
-        2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${virtual_screen:-2048x2048}x24" -nolisten tcp -noreset "$@" \
+        3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     local deadline=$((SECONDS + 30))
     until grep -q '[0-9]' "$work/display" 2>/dev/null &&
@@ -99,10 +99,10 @@ start_virtual_display() {
     unset WAYLAND_DISPLAY
 }
 
-# start_program: runs the program in the virtual display and sets window to its window's id,
-# found by its title.
+# start_program [FLAG]...: runs the program with the flags in the virtual display and sets
+# window to its window's id, found by its title.
 start_program() {
-    "$ostrand" >"$work/ostrand.out" 2>"$work/ostrand.err" &
+    "$ostrand" "$@" >"$work/ostrand.out" 2>"$work/ostrand.err" &
     app_pid=$!
     poll 60 "the window is found by its title" \
         sh -c "xdotool search --name '^$title\$' | head -n 1 | grep ."
