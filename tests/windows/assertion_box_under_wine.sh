@@ -17,11 +17,13 @@ require_tools Xvfb xdotool xwd wine
 ostrand=$work/assertion_box.exe.sh
 printf '#!/bin/sh\nexec wine "%s"\n' "$exe" >"$ostrand"
 chmod +x "$ostrand"
+# Whatever the program leaves in Wine's session ends with the test.
+cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
 
 start_virtual_display
 start_program  # its own window first, titled as the program's
 
-poll 60 "the message box is up" sh -c "xdotool search --name '^Assertion Failure\$' | head -n 1 | grep ."
+poll 60 "the message box is up" sh -c "timeout 30 xdotool search --name '^Assertion Failure\$' | head -n 1 | grep ."
 box=$(head -n 1 "$work/last_probe")
 alive "$app_pid" || fail "the process ended before the box was dismissed"
 grep -qx 'Assertion (index <= 255) failed in "Q_graphics_library" on line [0-9]*.\?' "$work/ostrand.err" ||
@@ -32,7 +34,7 @@ if [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >
 fi
 
 # The box's OK button answers Return; then the process aborts.
-xdotool windowfocus --sync "$box"
-xdotool key Return
+xdo windowfocus --sync "$box"
+xdo key Return
 ends_with "dismissing the box" 3  # abort
 echo "assertion message box test passed"
