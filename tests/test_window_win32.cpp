@@ -354,7 +354,9 @@ TEST_F(Win32Window, ClosingDestroysAndTheLoopReturnsZero) {
         };
         EXPECT_EQ(Q_run_main_loop(window, host), 0) << way.name << ", after " << frames;
         window = nullptr;
-        if (close_at_frame != 0) EXPECT_EQ(frames, close_at_frame) << way.name;
+        if (close_at_frame != 0) {
+            EXPECT_EQ(frames, close_at_frame) << way.name;
+        }
         EXPECT_FALSE(IsWindow(hwnd)) << way.name;
         ASSERT_EQ(count_of(Q_WM_CLOSE), 1u) << way.name;
         ASSERT_EQ(count_of(Q_WM_DESTROY), 1u) << way.name;

@@ -324,15 +324,17 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
     main_window = win32_window_type{};
     main_window.procedure = procedure ? procedure : Q_default_window_procedure;
     // The window procedure makes the handle at WM_NCCREATE, and WM_CREATE reaches procedure
-    // before CreateWindowExA returns.
+    // before CreateWindowExA returns: start-up runs inside the creation, so a failed
+    // assertion there shows its box too.
+    Q_set_message_box_handler(show_message_box);
     HWND hwnd = CreateWindowExA(0, registered_class.c_str(), title, WS_OVERLAPPEDWINDOW, x, y,
                                 outer_width, outer_height, nullptr, nullptr, instance(), nullptr);
     if (hwnd == nullptr) {
+        Q_set_message_box_handler(nullptr);
         std::fprintf(stderr, "%s: the window could not be created (error %lu)\n", title,
                      GetLastError());
         return nullptr;
     }
-    Q_set_message_box_handler(show_message_box);
     return main_window.window;
 }
 
