@@ -30,6 +30,7 @@
 
 #include "Q_host.h"
 #include "Q_platform.h"
+#include "Q_program.h"
 #include "Q_window.h"
 #include "control.h"
 
@@ -74,6 +75,27 @@ int extent_argument(const char *text, const char *what) {
     return static_cast<int>(value);
 }
 
+// Makes frames with make_frame (false once it can make no more) for the settling time, then
+// counts them for seconds; returns the frames per second counted, 0 where they stopped first.
+template <typename make_frame_type>
+double count_frames(double seconds, make_frame_type make_frame) {
+    long frames = 0;
+    bool counting = false;
+    clock_type::time_point start = clock_type::now();
+    while (make_frame()) {
+        ++frames;
+        const double elapsed = seconds_since(start);
+        if (!counting && elapsed >= settling_seconds) {
+            counting = true;
+            frames = 0;
+            start = clock_type::now();
+        } else if (counting && elapsed >= seconds) {
+            return static_cast<double>(frames) / elapsed;
+        }
+    }
+    return 0.0;
+}
+
 // Runs the program's start-up and then its loop, as Q_main.cpp and the platform's loop do,
 // for the settling time and then for seconds; returns the frames per second counted.
 double run_loop(Q_window *window, double seconds) {
@@ -85,27 +107,17 @@ double run_loop(Q_window *window, double seconds) {
     Q_update_window(window);
 
     int exit_code = 0;
-    long frames = 0;
-    bool counting = false;
-    clock_type::time_point start = clock_type::now();
-    while (Q_handle_waiting_messages(&exit_code)) {
+    // 0 where the window was closed before the end.
+    return count_frames(seconds, [window, &exit_code] {
+        if (!Q_handle_waiting_messages(&exit_code)) return false;
         Q_idle_frame(window);
-        ++frames;
-        const double elapsed = seconds_since(start);
-        if (!counting && elapsed >= settling_seconds) {
-            counting = true;
-            frames = 0;
-            start = clock_type::now();
-        } else if (counting && elapsed >= seconds) {
-            return static_cast<double>(frames) / elapsed;
-        }
-    }
-    return 0.0;  // the window was closed before the end
+        return true;
+    });
 }
 
 int run_program(double seconds) {
     // Start-up comes in run_loop, as for the headless window, not inside the creation.
-    Q_window *window = Q_create_main_window("Ostrand Fractal Test", 100, 100, 900, 900, nullptr);
+    Q_window *window = Q_create_main_window(&Q_program_window, nullptr);
     if (window == nullptr) return 1;
     const double rate = run_loop(window, seconds);
     int width = 0, height = 0;
@@ -146,10 +158,7 @@ int run_bare(const char *kind, int width, int height, double seconds) {
         std::fprintf(stderr, "bench_window: no window to present (%s)\n", SDL_GetError());
         return 1;
     }
-    long frames = 0;
-    bool counting = false;
-    clock_type::time_point start = clock_type::now();
-    for (;;) {
+    const double rate = count_frames(seconds, [renderer_kind, renderer, window] {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
@@ -162,17 +171,9 @@ int run_bare(const char *kind, int width, int height, double seconds) {
             SDL_GetWindowSurface(window);
             SDL_UpdateWindowSurface(window);
         }
-        ++frames;
-        const double elapsed = seconds_since(start);
-        if (!counting && elapsed >= settling_seconds) {
-            counting = true;
-            frames = 0;
-            start = clock_type::now();
-        } else if (counting && elapsed >= seconds) {
-            std::printf("%s %.1f\n", kind, static_cast<double>(frames) / elapsed);
-            break;
-        }
-    }
+        return true;
+    });
+    std::printf("%s %.1f\n", kind, rate);
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -5,6 +5,17 @@
 #include "Q_graphics_library.h"
 #include "Q_program.h"
 
+// A frame that holds a 640 x 400 client area on a desktop.
+const Q_window_description Q_program_window = {
+    .title = "Q_ Toolkit Font Sampler",
+    .x = 120,
+    .y = 80,
+    .outer_width = 648,
+    .outer_height = 434,
+    .max_client_width = 2048,
+    .max_client_height = 2048,
+};
+
 static int frames_drawn = 0;
 static unsigned last_key = 0;
 

@@ -1,6 +1,8 @@
 // headless.cpp -- runs a program on the Q_ toolkit with no display: its start-up, frames and
 // clicks on an offscreen window through the toolkit's own host, and the last frame written
-// as a PNG picture. Linked with each example instead of the toolkit's windowed entry point.
+// as a PNG picture. Linked with each example instead of the toolkit's windowed entry point;
+// the client area is by default the one the example's window has on a desktop, and at most
+// the largest the example accepts.
 #include <png.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "Q_host.h"
+#include "Q_program.h"
 #include "Q_window.h"
 
 struct press_type {
@@ -57,7 +60,8 @@ static bool write_png(const char *path, Q_window *window) {
 }
 
 int main(int argc, char **argv) {
-    int width = 892, height = 866, frames = 1;
+    int width = 0, height = 0, frames = 1;
+    Q_framed_client_size(&Q_program_window, &width, &height);
     const char *png_path = nullptr;
     std::vector<press_type> presses;
     for (int i = 1; i < argc; i += 2) {
@@ -69,8 +73,8 @@ int main(int argc, char **argv) {
         } else if (std::strcmp(flag, "--frames") == 0) {
             if ((frames = number(value, end, 100000)) < 1) return fail(flag, value);
         } else if (std::strcmp(flag, "--size") == 0 && cross != nullptr) {
-            width = number(value, cross, 1000);
-            height = number(cross + 1, end, 1000);
+            width = number(value, cross, Q_program_window.max_client_width);
+            height = number(cross + 1, end, Q_program_window.max_client_height);
             if (width < 1 || height < 1) return fail(flag, value);
         } else if (std::strcmp(flag, "--press") == 0 && comma && at && comma < at) {
             const press_type press = {number(value, comma, 65535), number(comma + 1, at, 65535),

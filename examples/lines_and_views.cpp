@@ -7,6 +7,17 @@
 #include "Q_math_tools.h"
 #include "Q_program.h"
 
+// A frame that holds an 800 x 600 client area on a desktop.
+const Q_window_description Q_program_window = {
+    .title = "Q_ Toolkit Lines and Views",
+    .x = 80,
+    .y = 60,
+    .outer_width = 808,
+    .outer_height = 634,
+    .max_client_width = 2048,
+    .max_client_height = 2048,
+};
+
 static int spokes = 5;
 static int turn = 0;  // in steps of the toolkit's trig tables, a hundred to the turn
 

@@ -1,6 +1,7 @@
-// Q_buttons.cpp -- the general screen-button table's file-level state, kept for programs that
-// lay out their own buttons on the toolkit. It starts at zero, and nothing in this program
-// reads or writes it; number_of_buttons never exceeds MAX_BUTTONS.
+// Q_buttons.cpp -- the general screen-button table's file-level state. It is static, so
+// nothing outside this file can reach it, and nothing in the file reads or writes it: it
+// stays zero, and number_of_buttons never exceeds MAX_BUTTONS. A program that lays out its own
+// buttons on the toolkit keeps a table of its own, of the types in Q_buttons.h.
 #include "Q_buttons.h"
 
 #include <cstdint>

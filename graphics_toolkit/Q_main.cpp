@@ -1,13 +1,14 @@
-// Q_main.cpp -- the program's start, the same on every platform: opens the real window of
-// whichever platform is linked in, with the program starting up inside its creation, shows
-// and paints it once, then runs the message loop until the window is closed. The platform's
-// own entry point (main, WinMain) calls Q_run_program.
+// Q_main.cpp -- the program's start, the same on every platform: opens the real window the
+// program describes, with the program starting up inside its creation, shows and paints it
+// once, then runs the message loop until the window is closed. The platform's own entry
+// point (main, WinMain) calls Q_run_program.
 #include <csignal>
 
 #include "Q_host.h"
+#include "Q_pacer.h"
+#include "Q_program.h"
+#include "Q_program_flags.h"
 #include "Q_window.h"
-
-static const char szAppName[] = "Ostrand Fractal Test";
 
 // SIGINT and SIGTERM close the window the ordinary way, so the program stops as it does
 // when its close box is clicked and exits 0. A second one ends the process at once, should
@@ -21,18 +22,28 @@ static void idle_frame(Q_window *hwnd) {
     Q_idle_frame(hwnd);
 }
 
-int Q_run_program(void) {
+int Q_run_program(int argc, char **argv) {
+    Q_display_mode mode;
+    const int flags_result = Q_read_program_flags(argc, argv, &mode);
+    if (flags_result >= 0) return flags_result;
+    Q_set_display_mode(mode);
+
     std::signal(SIGINT, close_on_signal);
     std::signal(SIGTERM, close_on_signal);
 
     // WndProc receives Q_WM_CREATE inside the creation: the whole start-up runs there.
-    Q_window *hwnd = Q_create_main_window(szAppName, 100, 100, 900, 900, WndProc);
-    if (hwnd == nullptr) return 1;  // the reason is already on stderr
+    Q_window *hwnd = Q_create_main_window(&Q_program_window, WndProc);
+    // The reason is already on stderr; a mode the backend refused was a bad argument.
+    if (hwnd == nullptr) return Q_display_mode_was_refused() ? 2 : 1;
 
     Q_show_window(hwnd);
     Q_invalidate_window(hwnd);
     Q_update_window(hwnd);
-    const int exit_code = Q_run_main_loop(hwnd, {Q_handle_waiting_messages, idle_frame});
+    // The pace counts from the first frame, just shown.
+    Q_pacer pacer{};
+    if (mode.frames_per_second > 0) Q_start_pacer(&pacer, mode.frames_per_second, Q_steady_clock);
+    const int exit_code = Q_run_main_loop(hwnd, {Q_handle_waiting_messages, idle_frame,
+                                                 mode.frames_per_second > 0 ? &pacer : nullptr});
     Q_shutdown_platform();
     return exit_code;
 }

@@ -1,5 +1,6 @@
-// Q_planet.cpp -- the planet record's file-level state, kept for programs that build terrain
-// on the toolkit. It starts at zero, and nothing in this program reads or writes it.
+// Q_planet.cpp -- the planet record's file-level state. It is static, so nothing outside this
+// file can reach it, and nothing in the file reads or writes it: it stays zero. A program that
+// builds terrain on the toolkit keeps records of its own, of the types in Q_planet.h.
 #include "Q_planet.h"
 
 [[maybe_unused]] static planet_type planet;

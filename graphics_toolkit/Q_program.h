@@ -1,9 +1,14 @@
-// Q_program.h -- what a program on the toolkit supplies: the plain calls that the window host
-// turns the window's messages into. The toolkit declares them and the program defines every
-// one; the host calls nothing else of the program.
+// Q_program.h -- what a program on the toolkit supplies: the description of its window, and
+// the plain calls that the window host turns the window's messages into. The toolkit declares
+// them and the program defines every one; the toolkit uses nothing else of the program.
 #pragma once
 
 #include "Q_window.h"
+
+// The program's window: its title, place and size, and the largest client area it can draw
+// (Q_window.h). The program defines it once, as a constant; the toolkit's start opens the
+// window from it on every platform.
+extern const Q_window_description Q_program_window;
 
 // Start-up, once, while the window is being created and before it is first shown.
 void initialize(Q_window *hwnd);

@@ -15,12 +15,10 @@
 // floats where it steps up (mandie_shade), not from two square roots.
 #include "show_ostrand_simd.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "mandie_sample.h"
 #include "mandie_shade.h"
 
 #ifndef OSTRAND_SHOW_OSTRAND_SIMD_ROW_TERMS

@@ -9,6 +9,9 @@ set(q_toolkit_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/q_toolkit)
 set(q_toolkit_targets q_toolkit)
 if(TARGET q_toolkit_window)
     list(APPEND q_toolkit_targets q_toolkit_window q_toolkit_main)
+    if(TARGET q_pixel_convert)
+        list(APPEND q_toolkit_targets q_pixel_convert)
+    endif()
     install(FILES graphics_toolkit/Q_main.cpp platform/${q_toolkit_entry}
         DESTINATION share/q_toolkit COMPONENT q_toolkit)
     if(WIN32)
@@ -23,13 +26,18 @@ install(TARGETS ${q_toolkit_targets} EXPORT q_toolkit_targets
 # The headers a program includes; the backends' own headers stay inside.
 file(GLOB q_toolkit_headers ${CMAKE_CURRENT_SOURCE_DIR}/graphics_toolkit/*.h)
 install(FILES ${q_toolkit_headers} platform/Q_window.h platform/Q_surface.h platform/Q_platform.h
+    platform/Q_pacer.h platform/Q_picture_scale.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/q_toolkit COMPONENT q_toolkit)
 install(EXPORT q_toolkit_targets NAMESPACE q_toolkit:: DESTINATION ${q_toolkit_config_dir}
     COMPONENT q_toolkit)
 
 set(Q_TOOLKIT_WINDOW_DEPENDENCY "")
+if(TARGET q_toolkit_window AND TARGET q_pixel_convert)
+    # The widening's vector code (Google Highway) goes with the window's library.
+    set(Q_TOOLKIT_WINDOW_DEPENDENCY "find_dependency(hwy)")
+endif()
 if(TARGET q_toolkit_window AND NOT WIN32 AND NOT EMSCRIPTEN)
-    set(Q_TOOLKIT_WINDOW_DEPENDENCY "find_dependency(SDL2)\nfind_dependency(hwy)")
+    string(APPEND Q_TOOLKIT_WINDOW_DEPENDENCY "\nfind_dependency(SDL2)")
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         string(APPEND Q_TOOLKIT_WINDOW_DEPENDENCY "\nfind_dependency(X11)")
     endif()

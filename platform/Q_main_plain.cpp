@@ -4,6 +4,6 @@
 // so main does not return.
 #include "Q_window.h"
 
-int main() {
-    return Q_run_program();
+int main(int argc, char **argv) {
+    return Q_run_program(argc, argv);
 }

@@ -1,8 +1,11 @@
 // Q_window.cpp -- the window handle and the thread's message queue, shared by every backend.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
+#include <thread>
 
+#include "Q_pacer.h"
 #include "Q_surface.h"
 #include "Q_window_backend.h"
 
@@ -11,6 +14,8 @@ static std::deque<Q_message> message_queue;
 // Live windows, so that taking a message first gathers every backend's pending events.
 static std::vector<Q_window *> windows;
 static Q_message_box_handler message_box_handler = nullptr;
+static Q_display_mode display_mode;
+static bool display_mode_refused = false;
 
 // Sizes are kept at least 1 x 1 and within what a 16-bit message parameter can carry.
 static int clamp_client_extent(int extent) {
@@ -66,6 +71,16 @@ void Q_set_client_size(Q_window *window, int client_width, int client_height) {
 void Q_expose_window(Q_window *window) {
     window->needs_full_present = true;
     window->needs_paint = true;
+}
+
+// A title bar and thin borders, as the desktops the program's windows were first made for
+// draw them.
+constexpr int desktop_frame_width = 8;
+constexpr int desktop_frame_height = 34;
+
+void Q_framed_client_size(const Q_window_description *description, int *width, int *height) {
+    *width = std::max(1, description->outer_width - desktop_frame_width);
+    *height = std::max(1, description->outer_height - desktop_frame_height);
 }
 
 void Q_get_client_size(const Q_window *window, int *width, int *height) {
@@ -216,4 +231,43 @@ void Q_message_box(const char *caption, const char *text) {
 
 void Q_set_message_box_handler(Q_message_box_handler handler) {
     message_box_handler = handler;
+}
+
+void Q_set_display_mode(const Q_display_mode &mode) {
+    display_mode = mode;
+    display_mode_refused = false;
+}
+
+const Q_display_mode &Q_get_display_mode(void) {
+    return display_mode;
+}
+
+void Q_refuse_display_mode(void) {
+    display_mode_refused = true;
+}
+
+bool Q_display_mode_was_refused(void) {
+    return display_mode_refused;
+}
+
+int Q_run_host_loop(Q_window *window, Q_host_loop host) {
+    int exit_code = 0;
+    while (host.handle_waiting_messages(&exit_code)) {
+        if (host.pacer != nullptr) {
+            const std::int64_t wait = Q_time_to_next_frame(host.pacer);
+            if (wait > 0) {
+                // Whatever ends the wait, the messages come first and the due time is asked
+                // again.
+                if (window->backend->wait_for_events) {
+                    window->backend->wait_for_events(window, wait);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+                }
+                continue;
+            }
+        }
+        host.idle_frame(window);
+        if (host.pacer != nullptr) Q_frame_shown(host.pacer);
+    }
+    return exit_code;
 }

@@ -13,16 +13,21 @@
 // The entry point. The program's start is the same everywhere, so the toolkit holds it
 // (Q_run_program, in Q_main.cpp) and names no backend. What differs is only the function the
 // operating system starts a process with, so each platform gives the program one small file
-// that is nothing but that function, calling Q_run_program: Q_main_plain.cpp (main, for SDL2
-// and the browser) and win32/Q_main_win32.cpp (WinMain, which also hands the backend its
-// instance and show command). It lives apart from the backend so that a test program linking
-// the backend keeps its own main.
+// that is nothing but that function, handing the process's arguments to Q_run_program:
+// Q_main_plain.cpp (main, for SDL2 and the browser) and win32/Q_main_win32.cpp (WinMain,
+// which also hands the backend its instance and show command). It lives apart from the
+// backend so that a test program linking the backend keeps its own main.
+//
+// The window. Neither the toolkit nor a backend knows any program's window: the program
+// describes it (Q_window_description: title, place, size, largest client area) and the
+// backend makes it from that description, the browser's page its title and canvas included.
 #pragma once
 
 #include <cstdint>
 
 struct Q_window;   // what a window handle points to
 struct Q_surface;  // the drawing surface (Q_surface.h)
+struct Q_pacer;    // the pace of frames (Q_pacer.h)
 
 // Messages, in the manner of a window system's own: a kind and two integer parameters. The
 // kinds carry the numbers the program's own platform gives them, so that a backend over that
@@ -184,15 +189,64 @@ void Q_message_box(const char *caption, const char *text);
 using Q_message_box_handler = void (*)(const char *caption, const char *text);
 void Q_set_message_box_handler(Q_message_box_handler handler);
 
+// ---- How the program's real window is shown: chosen by the program's flags ----
+
+// Where the program's picture goes. Every mode but the window shows it by the scaling rule
+// (Q_picture_scale.h): the program runs with the rule's square client area, scaled by a whole
+// number and centred on black.
+enum Q_display_kind {
+    Q_DISPLAY_WINDOW,      // the program's own window, as its description says
+    Q_DISPLAY_FULLSCREEN,  // a borderless window covering the screen, in the screen's own mode
+    Q_DISPLAY_ROOT,        // a screensaver's window (named by the platform's screensaver),
+                           // else the screen's root window; no window of the program's own
+    Q_DISPLAY_IN_WINDOW,   // a window that another program made and names by its id
+};
+
+struct Q_display_mode {
+    Q_display_kind kind = Q_DISPLAY_WINDOW;
+    // Q_DISPLAY_IN_WINDOW: the window system's id of the window to draw in.
+    std::uint64_t window_id = 0;
+    // At most this many frames a second (Q_pacer.h); 0 for as many as can be made.
+    int frames_per_second = 0;
+    // The program's name as it was started, for the one line a refused mode prints.
+    const char *program_name = "";
+};
+
+// The mode the next Q_create_main_window shows its window in (the program's window until
+// one is set). The program's start sets it from the flags; a backend reads it.
+void Q_set_display_mode(const Q_display_mode &mode);
+const Q_display_mode &Q_get_display_mode(void);
+
+// For a backend that cannot show the window as the mode asks (no such window id, a mode the
+// platform lacks): after it has printed one line naming the flag, it calls this and returns
+// null from Q_create_main_window, and the program exits 2, as for any bad argument.
+void Q_refuse_display_mode(void);
+bool Q_display_mode_was_refused(void);
+
 // ---- The program's real window: defined once by each platform backend ----
 
-// Creates the program's real window, hidden, with its outer frame (title bar included) of
-// outer_width x outer_height at screen position (x, y) where the platform has such a frame,
-// otherwise a client area of that size. The window's procedure is procedure from the start
-// (default handling where it is null): it receives Q_WM_CREATE before this returns, so the
-// program's whole start-up runs inside the window's creation, as the window system delivers
-// it. Returns null, after one line on stderr saying why, where no window can be had.
-Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height,
+// The window a program asks for: its title, where its outer frame (title bar included) goes
+// on the screen and how large the frame is, and the largest client area the program can
+// draw (a size asked for beyond that is refused where the user picks it, as in the browser's
+// address). Where the window has no frame (the browser's canvas, an offscreen run), its
+// client area is by default what the frame would hold on a desktop (Q_framed_client_size).
+struct Q_window_description {
+    const char *title;
+    int x, y;
+    int outer_width, outer_height;
+    int max_client_width, max_client_height;
+};
+
+// The client area that a desktop window with the described outer size has inside its title
+// bar and borders: 8 pixels narrower and 34 lower, at least 1 x 1.
+void Q_framed_client_size(const Q_window_description *description, int *width, int *height);
+
+// Creates the program's real window as description asks, hidden. The window's procedure is
+// procedure from the start (default handling where it is null): it receives Q_WM_CREATE
+// before this returns, so the program's whole start-up runs inside the window's creation, as
+// the window system delivers it. Returns null, after one line on stderr saying why, where no
+// window can be had.
+Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure);
 
 // Asks the real window to close the ordinary way, as its close box does: the close message
@@ -200,26 +254,38 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
 // Only sets a flag, so a signal handler may call it.
 void Q_request_close(void);
 
-// The host's two halves, which the platform's loop runs.
+// The host's two halves, which the platform's loop runs, and the pace of its frames.
 struct Q_host_loop {
     // Routes every waiting message; false once the quit message is taken, its code in *exit_code.
     bool (*handle_waiting_messages)(int *exit_code);
     // One frame step and one paint.
     void (*idle_frame)(Q_window *window);
+    // Null: an idle frame whenever no message waits, never waiting. Otherwise an idle frame
+    // only when the pacer says one is due (Q_time_to_next_frame is 0), each counted shown
+    // (Q_frame_shown) after it; until then the loop waits for an event or the due time,
+    // whichever comes first.
+    Q_pacer *pacer = nullptr;
 };
 
 // Runs the loop until the quit message and returns its exit code: every waiting message
-// first, otherwise one idle frame, never waiting. Where the platform drives the loop itself
-// (the browser), the backend runs the two halves from the platform's callbacks instead and
-// this call does not return to its caller.
+// first, otherwise one idle frame, paced as host.pacer says. Where the platform drives the
+// loop itself (the browser), the backend runs the two halves from the platform's callbacks
+// instead (skipping callbacks where no frame is due yet) and this call does not return to its
+// caller.
 int Q_run_main_loop(Q_window *window, Q_host_loop host);
+
+// The loop above for a backend whose loop blocks: it waits through the window's
+// wait_for_events hook (Q_window_backend.h), or sleeps where the backend has none. A
+// backend's Q_run_main_loop may be just this call.
+int Q_run_host_loop(Q_window *window, Q_host_loop host);
 
 // Releases what the platform holds once the loop has ended.
 void Q_shutdown_platform(void);
 
 // ---- The program's start: defined once by the toolkit (Q_main.cpp) ----
 
-// Opens the real window (start-up runs inside its creation), shows and paints it once, runs
-// the loop until the window is closed and returns the exit code. Each platform's entry
-// point calls it.
-int Q_run_program(void);
+// Reads the program's flags (Q_program_flags.h: 0 after --help, 2 for a bad one), opens the
+// real window in the display mode they chose (start-up runs inside its creation), shows and
+// paints it once, runs the loop, paced where the flags ask, until the window is closed and
+// returns the exit code. Each platform's entry point calls it with the process's arguments.
+int Q_run_program(int argc, char **argv);

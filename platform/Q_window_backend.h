@@ -43,6 +43,10 @@ struct Q_window_backend {
     void (*destroy_window)(Q_window *window) = nullptr;
     // Queues the quit message on the window system's own queue, which the backend's loop reads.
     void (*post_quit)(int exit_code) = nullptr;
+    // Waits until the window system has an event for the window or timeout_ns nanoseconds
+    // have passed, whichever is first (a signal may end it sooner); takes no event. For a
+    // paced loop (Q_run_host_loop); without it the loop sleeps.
+    void (*wait_for_events)(Q_window *window, std::int64_t timeout_ns) = nullptr;
 };
 
 struct Q_window {

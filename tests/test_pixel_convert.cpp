@@ -1,5 +1,6 @@
 // test_pixel_convert.cpp -- RGB555 widened to 0x00RRGGBB: every colour, with and without bit
-// 15, at every length and alignment a row can have, on every instruction set compiled in.
+// 15, at every length and alignment a row can have, on every instruction set compiled in;
+// and scaled by a whole number into an image, each pixel a block of one colour.
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
@@ -68,6 +69,59 @@ TEST_F(PixelWidening, EveryLengthAndOffsetWritesExactlyTheRow) {
                     ASSERT_EQ(result[i], inside ? widened(source[i] & 0x7FFFu) : untouched)
                         << hwy::TargetName(target) << ", " << count << " pixels from " << offset
                         << ", at " << i;
+                }
+            }
+        }
+    }
+}
+
+// Rows scaled by 1 to 4 into an image with a margin around them, stored top down and bottom
+// up: every picture pixel becomes one block of its own colour, exactly where it belongs, at
+// every row length the vector steps and their remainders take; nothing outside the blocks is
+// written.
+TEST_F(PixelWidening, ScaledRowsBecomeBlocksAndNothingElseIsWritten) {
+    constexpr int margin = 3;
+    constexpr std::uint32_t untouched = 0xA5A5A5A5u;
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        for (const int scale : {1, 2, 3, 4}) {
+            for (const int width : {1, 3, 4, 5, 8, 17, 70}) {
+                constexpr int rows = 3;
+                constexpr std::size_t stride = 71;  // source rows are further apart than wide
+                std::vector<std::uint16_t> source(stride * rows);
+                for (std::size_t i = 0; i < source.size(); ++i)
+                    source[i] = static_cast<std::uint16_t>(i * 7919u + 13u);
+                const int image_width = width * scale + 2 * margin;
+                const int image_height = rows * scale + 2 * margin;
+                for (const bool bottom_up : {false, true}) {
+                    std::vector<std::uint32_t> image(
+                        static_cast<std::size_t>(image_width) * image_height, untouched);
+                    // Bottom up, the picture's first row is the image's lowest.
+                    const int first_row = bottom_up ? image_height - 1 - margin : margin;
+                    const std::ptrdiff_t pitch =
+                        (bottom_up ? -1 : 1) * static_cast<std::ptrdiff_t>(image_width) * 4;
+                    Q_widen_rows_scaled(
+                        source.data(), stride, width, rows, scale,
+                        &image[static_cast<std::size_t>(first_row) * image_width + margin], pitch);
+                    for (int y = 0; y < image_height; ++y) {
+                        for (int x = 0; x < image_width; ++x) {
+                            const int down = bottom_up ? first_row - y : y - first_row;
+                            const int across = x - margin;
+                            const bool inside = down >= 0 && down < rows * scale && across >= 0 &&
+                                                across < width * scale;
+                            const std::uint32_t expected =
+                                inside
+                                    ? widened(
+                                          source[static_cast<std::size_t>(down / scale) * stride +
+                                                 static_cast<std::size_t>(across / scale)] &
+                                          0x7FFFu)
+                                    : untouched;
+                            ASSERT_EQ(image[static_cast<std::size_t>(y) * image_width + x],
+                                      expected)
+                                << hwy::TargetName(target) << ", x" << scale << ", width " << width
+                                << (bottom_up ? ", bottom up" : "") << ", at " << x << "," << y;
+                        }
+                    }
                 }
             }
         }

@@ -39,7 +39,9 @@ std::uint32_t widened(std::uint16_t pixel) {
 class RealWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = Q_create_main_window("Presentation test", 0, 0, width, height, nullptr);
+        const Q_window_description description = {
+            "Presentation test", 0, 0, width, height, width, height};
+        window = Q_create_main_window(&description, nullptr);
         ASSERT_NE(window, nullptr);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);

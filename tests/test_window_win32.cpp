@@ -84,7 +84,7 @@ std::uint32_t shown_colour(std::uint16_t pixel) {
 class Win32Window : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = Q_create_main_window(kTitle, 100, 100, 900, 900, recording_procedure);
+        window = Q_create_main_window(&description, recording_procedure);
         if (window == nullptr) GTEST_SKIP() << "no window can be had here (no display?)";
         hwnd = own_window();
         ASSERT_NE(hwnd, nullptr);
@@ -152,6 +152,7 @@ class Win32Window : public ::testing::Test {
         return count;
     }
 
+    const Q_window_description description = {kTitle, 100, 100, 900, 900, 1000, 1000};
     Q_window *window = nullptr;
     HWND hwnd = nullptr;
 };
@@ -333,7 +334,7 @@ TEST_F(Win32Window, ClosingDestroysAndTheLoopReturnsZero) {
     for (const auto &way : ways) {
         if (window == nullptr) {  // the first way destroyed the last window
             recording = recording_type{};
-            window = Q_create_main_window(kTitle, 100, 100, 900, 900, recording_procedure);
+            window = Q_create_main_window(&description, recording_procedure);
             ASSERT_NE(window, nullptr) << way.name;
             hwnd = own_window();
         }

@@ -18,7 +18,6 @@
 #include "Q_host.h"
 #include "Q_platform.h"
 #include "Q_window.h"
-#include "control.h"
 #include "gif_animation.h"
 #include "ostrand.h"
 #include "png_image.h"

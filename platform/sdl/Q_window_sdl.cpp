@@ -277,12 +277,23 @@ static void sdl_destroy(Q_window * /*window*/) {
     sdl_window = sdl_window_type{};
 }
 
+// A paced loop waits here between frames. SDL counts in whole milliseconds: the wait is
+// rounded up, so the loop never spins on a remainder under one.
+static void sdl_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
+    if (close_requested) return;
+    constexpr std::int64_t nanoseconds_per_millisecond = 1'000'000;
+    const std::int64_t milliseconds = std::min<std::int64_t>(
+        (timeout_ns + nanoseconds_per_millisecond - 1) / nanoseconds_per_millisecond, 1000);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+}
+
 static const Q_window_backend sdl_backend = {
     .gather_events = sdl_gather_events,
     .present = sdl_present,
     .show = sdl_show,
     .resize = sdl_resize,
     .destroy = sdl_destroy,
+    .wait_for_events = sdl_wait_for_events,
 };
 
 // A failed assertion's report, in a real box while the window is up.
@@ -334,10 +345,20 @@ static void place_inside_frame(SDL_Window *window, int x, int y, int outer_width
     SDL_SetWindowPosition(window, x + left, y + top);
 }
 
-Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height,
+Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure) {
+    const char *title = description->title;
+    const int x = description->x, y = description->y;
+    const int outer_width = description->outer_width, outer_height = description->outer_height;
     if (sdl_window.window) {
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
+        return nullptr;
+    }
+    const Q_display_mode &mode = Q_get_display_mode();
+    if (mode.kind != Q_DISPLAY_WINDOW) {
+        std::fprintf(stderr, "%s: only the window is shown so far; leave out the mode's flag\n",
+                     mode.program_name);
+        Q_refuse_display_mode();
         return nullptr;
     }
     // The window's class is named as its title. SDL takes the class from its environment
@@ -401,9 +422,7 @@ void Q_request_close(void) {
 }
 
 int Q_run_main_loop(Q_window *window, Q_host_loop host) {
-    int exit_code = 0;
-    while (host.handle_waiting_messages(&exit_code)) host.idle_frame(window);
-    return exit_code;
+    return Q_run_host_loop(window, host);
 }
 
 void Q_shutdown_platform(void) {

@@ -1,5 +1,6 @@
 // Q_web_query.cpp -- reads the page's query string into what the browser run replays, with
-// the capture tool's limits and its wording for what is wrong.
+// the capture tool's limits (the client size's from the program's window) and its wording for
+// what is wrong.
 #include "Q_web_query.h"
 
 #include <algorithm>
@@ -8,10 +9,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "Q_pacer.h"
 #include "Q_window.h"
 
-// The fractal's grid holds at most this many cells a side.
-constexpr long max_client_extent = 1000;
 constexpr long max_frames = 1'000'000;
 // Pointer positions travel as unsigned 16-bit halves of a message parameter.
 constexpr long max_pointer_coordinate = 65535;
@@ -77,21 +77,29 @@ static number_parse parse_number(std::string_view text, long low, long high, lon
     return number_parse::ok;
 }
 
-static bool parse_size(const std::string &name, const std::string &value, Q_web_query *query,
-                       std::string *error) {
+static bool parse_size(const std::string &name, const std::string &value,
+                       const Q_web_size_limits &limits, Q_web_query *query, std::string *error) {
+    const std::string example = "expected WxH, such as " +
+                                std::to_string(limits.default_client_width) + "x" +
+                                std::to_string(limits.default_client_height);
     const std::string_view all(value);
     const std::size_t cross = all.find('x');
-    if (cross == std::string_view::npos)
-        return reject(name, value, "expected WxH, such as 892x866", error);
+    if (cross == std::string_view::npos) return reject(name, value, example.c_str(), error);
     long width = 0, height = 0;
     const number_parse width_result =
-        parse_number(all.substr(0, cross), 1, max_client_extent, &width);
+        parse_number(all.substr(0, cross), 1, limits.max_client_width, &width);
     const number_parse height_result =
-        parse_number(all.substr(cross + 1), 1, max_client_extent, &height);
+        parse_number(all.substr(cross + 1), 1, limits.max_client_height, &height);
     if (width_result == number_parse::malformed || height_result == number_parse::malformed)
-        return reject(name, value, "expected WxH, such as 892x866", error);
-    if (width_result != number_parse::ok || height_result != number_parse::ok)
-        return reject(name, value, "width and height must be 1..1000", error);
+        return reject(name, value, example.c_str(), error);
+    if (width_result != number_parse::ok || height_result != number_parse::ok) {
+        const std::string range =
+            limits.max_client_width == limits.max_client_height
+                ? "width and height must be 1.." + std::to_string(limits.max_client_width)
+                : "width must be 1.." + std::to_string(limits.max_client_width) +
+                      " and height 1.." + std::to_string(limits.max_client_height);
+        return reject(name, value, range.c_str(), error);
+    }
     query->client_width = static_cast<int>(width);
     query->client_height = static_cast<int>(height);
     return true;
@@ -106,6 +114,22 @@ static bool parse_frames(const std::string &name, const std::string &value, Q_we
             return reject(name, value, "expected a whole number", error);
         default:
             return reject(name, value, "must be 1..1000000", error);
+    }
+}
+
+// The pace the program's --fps sets, with its limits and wording.
+static bool parse_frames_per_second(const std::string &name, const std::string &value,
+                                    Q_web_query *query, std::string *error) {
+    long frames_per_second = 0;
+    switch (
+        parse_number(value, Q_min_frames_per_second, Q_max_frames_per_second, &frames_per_second)) {
+        case number_parse::ok:
+            query->frames_per_second = static_cast<int>(frames_per_second);
+            return true;
+        case number_parse::malformed:
+            return reject(name, value, "expected a whole number", error);
+        default:
+            return reject(name, value, "must be 1..1000", error);
     }
 }
 
@@ -170,18 +194,21 @@ static std::vector<parameter_type> split_query(std::string_view rest) {
     return parameters;
 }
 
-bool Q_parse_web_query(const std::string &text, Q_web_query *query, std::string *error) {
+bool Q_parse_web_query(const std::string &text, const Q_web_size_limits &limits, Q_web_query *query,
+                       std::string *error) {
     *query = Q_web_query{};
     const std::vector<parameter_type> parameters = split_query(text);
     std::vector<const parameter_type *> event_parameters;  // beside query->events
     for (const parameter_type &p : parameters) {
         bool parsed = true;
         if (p.name == "size") {
-            parsed = parse_size(p.name, p.value, query, error);
+            parsed = parse_size(p.name, p.value, limits, query, error);
         } else if (p.name == "clock") {
             parsed = parse_clock(p.name, p.value, query, error);
         } else if (p.name == "frames") {
             parsed = parse_frames(p.name, p.value, query, error);
+        } else if (p.name == "fps") {
+            parsed = parse_frames_per_second(p.name, p.value, query, error);
         } else if (p.name == "press" || p.name == "release" || p.name == "move") {
             const unsigned message = p.name == "press"     ? Q_WM_LBUTTONDOWN
                                      : p.name == "release" ? Q_WM_LBUTTONUP

@@ -1,7 +1,7 @@
 // Q_web_query.h -- what the page's address asks of the program in the browser: the client
-// size, the start clock, pointer events at given frames and a number of frames to stop after.
-// They mean what ostrand-capture's flags of the same names mean, so that a test can replay in
-// a browser exactly the run the capture tool makes.
+// size, the start clock, pointer events at given frames, a number of frames to stop after,
+// and a pace. They mean what the flags of the same names mean to a capture tool that runs the
+// program offscreen, so that a test can replay in a browser exactly the run such a tool makes.
 #pragma once
 
 #include <string>
@@ -20,15 +20,24 @@ struct Q_web_query {
     int client_height = 0;
     bool fixed_clock = false;  // clock_value seeds start-up instead of the processor clock
     unsigned long clock_value = 0;
-    long frames = 0;  // stop after this many frames; 0: run while the page is open
+    long frames = 0;            // stop after this many frames; 0: run while the page is open
+    int frames_per_second = 0;  // at most this many frames a second; 0: as many as fit
     std::vector<Q_web_pointer_event> events;  // by frame; one frame's events in address order
     std::vector<std::string> ignored;         // names of parameters that mean nothing here
 };
 
+// The client sizes the program's window allows the address to ask for, and the page's own,
+// which a malformed size is shown as an example.
+struct Q_web_size_limits {
+    int max_client_width, max_client_height;
+    int default_client_width, default_client_height;
+};
+
 // Reads a query string, the part of the address after '?' (without it): name=value pairs
-// joined by '&', percent escapes and '+' decoded. Parameters: size=WxH (each 1..1000),
-// clock=C, frames=N (1..1000000), and press, release and move=X,Y@F (X, Y 0..65535; F below
-// frames where frames is given), which may repeat. A repeated size, clock or frames keeps
-// the last. On a malformed or out-of-range value, returns false with one line naming it in
-// *error, and *query is left unspecified.
-bool Q_parse_web_query(const std::string &text, Q_web_query *query, std::string *error);
+// joined by '&', percent escapes and '+' decoded. Parameters: size=WxH (up to the limits),
+// clock=C, frames=N (1..1000000), fps=N (1..1000, as the program's --fps), and press, release
+// and move=X,Y@F (X, Y 0..65535; F below frames where frames is given), which may repeat. A
+// repeated size, clock, frames or fps keeps the last. On a malformed or out-of-range value,
+// returns false with one line naming it in *error, and *query is left unspecified.
+bool Q_parse_web_query(const std::string &text, const Q_web_size_limits &limits, Q_web_query *query,
+                       std::string *error);

@@ -5,7 +5,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -13,15 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "Q_pacer.h"
 #include "Q_platform.h"
 #include "Q_web_query.h"
 #include "Q_window_backend.h"
-
-// The page has no frame around the canvas: the canvas is the client area that the program's
-// window has inside its frame on the desktop, 8 pixels narrower and 34 lower than the window
-// (892 x 866 for its 900 x 900).
-constexpr int desktop_frame_width = 8;
-constexpr int desktop_frame_height = 34;
 
 // Each of the browser's animation frames makes frames for this share of the display's
 // refresh interval; the rest is left for the page to take in the picture and show it.
@@ -64,6 +58,8 @@ struct web_run_type {
     std::size_t next_event;  // the first scripted event not yet posted
     long frames_made;        // paints so far; frame 0 is the first paint after start-up
     Q_host_loop host;
+    Q_pacer own_pace;        // the address's fps, where it gives one
+    Q_pacer *pace;           // the pace the frames keep, null for as many as fit
     std::string title;       // the window's, which the page's title shows
     double last_frame_time;  // the previous animation frame's time stamp (ms), 0 before any
     double refresh_gaps[refresh_gap_count];
@@ -247,7 +243,10 @@ static void web_destroy(Q_window * /*window*/) {
 }
 
 static const Q_window_backend web_backend = {
-    web_gather_events, web_present, web_show, nullptr, web_destroy,
+    .gather_events = web_gather_events,
+    .present = web_present,
+    .show = web_show,
+    .destroy = web_destroy,
 };
 
 // A failed assertion's report, on the page as well as in the console.
@@ -263,24 +262,35 @@ static void refuse_to_start(const char *title, const std::string &reason) {
     web_show_message(shown.c_str());
 }
 
-Q_window *Q_create_main_window(const char *title, int /*x*/, int /*y*/, int outer_width,
-                               int outer_height, Q_window_procedure procedure) {
+Q_window *Q_create_main_window(const Q_window_description *description,
+                               Q_window_procedure procedure) {
+    const char *title = description->title;
     if (web_window.window) {
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
     }
+    // The page takes the window's title first, so that it has it also when the program
+    // refuses to start.
+    web_set_title(title);
     web_run = web_run_type{};
     web_run.title = title;
+    // The page has no frame around the canvas: by default the canvas is the client area that
+    // the program's window has inside its frame on a desktop.
+    Q_web_size_limits limits = {
+        .max_client_width = description->max_client_width,
+        .max_client_height = description->max_client_height,
+    };
+    Q_framed_client_size(description, &limits.default_client_width, &limits.default_client_height);
     std::string error;
-    if (!Q_parse_web_query(page_query(), &web_run.query, &error)) {
+    if (!Q_parse_web_query(page_query(), limits, &web_run.query, &error)) {
         refuse_to_start(title, error + " (in the page's address)");
         return nullptr;
     }
     for (const std::string &name : web_run.query.ignored)
         std::fprintf(stderr, "%s: ignoring '%s' in the page's address\n", title, name.c_str());
 
-    int client_width = std::max(1, outer_width - desktop_frame_width);
-    int client_height = std::max(1, outer_height - desktop_frame_height);
+    int client_width = limits.default_client_width;
+    int client_height = limits.default_client_height;
     if (web_run.query.client_width > 0) {
         client_width = web_run.query.client_width;
         client_height = web_run.query.client_height;
@@ -291,7 +301,6 @@ Q_window *Q_create_main_window(const char *title, int /*x*/, int /*y*/, int oute
     }
     Q_set_start_up_clock(web_run.query.fixed_clock ? web_run.query.clock_value
                                                    : page_clock_at_start_up());
-    web_set_title(title);
 
     web_window = web_window_type{};
     Q_window *handle = Q_create_window(&web_backend, &web_window, client_width, client_height);
@@ -348,17 +357,22 @@ static void close_after_last_frame(Q_window *window) {
     end_run(exit_code);
 }
 
+// Routes every waiting message; false, the run ended, once the quit message is taken.
+static bool handle_waiting_messages(void) {
+    int exit_code = 0;
+    if (web_run.host.handle_waiting_messages(&exit_code)) return true;
+    show_waiting_picture();
+    end_run(exit_code);
+    return false;
+}
+
 // One pass of the loop: the frame's scripted events, every waiting message, then one frame
-// step and one paint. False once the run has ended.
+// step and one paint, counted shown where a pace is kept. False once the run has ended.
 static bool run_idle_pass(Q_window *window) {
     post_scripted_events(window, web_run.frames_made);
-    int exit_code = 0;
-    if (!web_run.host.handle_waiting_messages(&exit_code)) {
-        show_waiting_picture();
-        end_run(exit_code);
-        return false;
-    }
+    if (!handle_waiting_messages()) return false;
     web_run.host.idle_frame(window);
+    if (web_run.pace) Q_frame_shown(web_run.pace);
     ++web_run.frames_made;
     if (web_run.query.frames > 0 && web_run.frames_made >= web_run.query.frames) {
         close_after_last_frame(window);
@@ -373,7 +387,8 @@ static void note_pass_duration(double duration) {
 }
 
 // Makes frames for most of the refresh interval, a pass at a time while one more still fits,
-// then lets the browser show the last one. At least one pass each time, however slow.
+// then lets the browser show the last one. At least one pass each time, however slow, unless
+// a pace is kept: then only frames that are due, and where none is, only the waiting messages.
 static EM_BOOL animation_frame(double time, void *user_data) {
     Q_window *window = static_cast<Q_window *>(user_data);
     note_animation_frame_time(time);
@@ -384,6 +399,10 @@ static EM_BOOL animation_frame(double time, void *user_data) {
     const double busy_until = frame_start + busy_share_of_refresh * interval;
     double pass_end = now;
     do {
+        if (web_run.pace && Q_time_to_next_frame(web_run.pace) > 0) {
+            if (!handle_waiting_messages()) return EM_FALSE;
+            break;
+        }
         const double pass_start = pass_end;
         if (!run_idle_pass(window)) return EM_FALSE;
         pass_end = emscripten_get_now();
@@ -395,7 +414,13 @@ static EM_BOOL animation_frame(double time, void *user_data) {
 
 int Q_run_main_loop(Q_window *window, Q_host_loop host) {
     web_run.host = host;
-    // The paint before the loop was frame 0.
+    // The address's pace, else the one the program's start keeps. Either counts from frame 0,
+    // the paint before the loop, just shown.
+    web_run.pace = host.pacer;
+    if (web_run.query.frames_per_second > 0) {
+        Q_start_pacer(&web_run.own_pace, web_run.query.frames_per_second, Q_steady_clock);
+        web_run.pace = &web_run.own_pace;
+    }
     web_run.frames_made = 1;
     show_waiting_picture();
     if (web_run.query.frames == 1) {

@@ -292,8 +292,9 @@ static void show_message_box(const char *caption, const char *text) {
     MessageBoxA(main_window.hwnd, text, caption, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width, int outer_height,
+Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure) {
+    const char *title = description->title;
     if (main_window.window) {
         std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
@@ -327,8 +328,9 @@ Q_window *Q_create_main_window(const char *title, int x, int y, int outer_width,
     // before CreateWindowExA returns: start-up runs inside the creation, so a failed
     // assertion there shows its box too.
     Q_set_message_box_handler(show_message_box);
-    HWND hwnd = CreateWindowExA(0, registered_class.c_str(), title, WS_OVERLAPPEDWINDOW, x, y,
-                                outer_width, outer_height, nullptr, nullptr, instance(), nullptr);
+    HWND hwnd = CreateWindowExA(0, registered_class.c_str(), title, WS_OVERLAPPEDWINDOW,
+                                description->x, description->y, description->outer_width,
+                                description->outer_height, nullptr, nullptr, instance(), nullptr);
     if (hwnd == nullptr) {
         Q_set_message_box_handler(nullptr);
         std::fprintf(stderr, "%s: the window could not be created (error %lu)\n", title,

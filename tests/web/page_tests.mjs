@@ -1,5 +1,5 @@
-// page_tests.mjs -- the program's page in Debian's chromium, headless, driven through the
-// DevTools protocol: scripted runs match the Linux capture tool pixel for pixel, real clicks
+// page_tests.mjs -- the program's page in Debian's chromium, headless, driven through
+// puppeteer-core: scripted runs match the Linux capture tool pixel for pixel, real clicks
 // open the help panel, the page animates and fits many frames into a refresh, it sits 1:1 at
 // the top-left of a screenshot, and a malformed address stops it with a message.
 //
@@ -10,35 +10,40 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { setTimeout as sleep } from 'node:timers/promises';
 
-import { launchBrowser, Page, serveDirectory, stopAll, waitUntil } from './browser.mjs';
-import { decodePng } from './png.mjs';
+import { canvasBox, decodePng, launchBrowser, openPage as openTab, readCanvas, screenshot, serveDirectory,
+         waitUntil, waitUntilDone } from './harness.mjs';
 
 const webDir = process.env.OSTRAND_WEB_DIR;
 const capturePath = process.env.OSTRAND_CAPTURE;
 const outDir = process.env.OSTRAND_WEB_TEST_OUT;
 const doneTitle = 'Ostrand Fractal Test (done)';
 
-let base = '';
-let devtools = null;
+let server = null;
+let chromium = null;
 
 before(async () => {
     assert.ok(webDir && capturePath && outDir, 'set OSTRAND_WEB_DIR, OSTRAND_CAPTURE and OSTRAND_WEB_TEST_OUT');
-    base = await serveDirectory(webDir);
-    devtools = await launchBrowser();
+    server = await serveDirectory(webDir);
+    chromium = await launchBrowser();
 });
 
-after(stopAll);
+after(async () => {
+    await chromium?.close();
+    await server?.close();
+});
 
 function openPage(query, options) {
-    return Page.open(devtools, `${base}/ostrand.html${query ? `?${query}` : ''}`, options);
+    return openTab(chromium.browser, `${server.base}/ostrand.html${query ? `?${query}` : ''}`, options);
 }
 
-// The capture tool's run for the same query: each name=value becomes --name value.
+// The capture tool's run for the same query: each name=value becomes --name value. A pace
+// shows the same frames, only later, so the tool's run leaves it out.
 function captureRun(query, name) {
     const args = [];
-    for (const [key, value] of new URLSearchParams(query)) args.push(`--${key}`, value);
+    for (const [key, value] of new URLSearchParams(query)) {
+        if (key !== 'fps') args.push(`--${key}`, value);
+    }
     const png = join(outDir, `${name}.png`);
     execFileSync(capturePath, [...args, '--png', png], { stdio: ['ignore', 'ignore', 'inherit'] });
     return decodePng(readFileSync(png));
@@ -87,6 +92,7 @@ describe('a scripted run draws what ostrand-capture draws', () => {
         { name: 'help-opened-before-the-first-paint',
           query: 'clock=99&frames=1&size=300x200&press=30,12@0',
           contrast: 'clock=99&frames=1&size=300x200' },
+        { name: 'paced', query: 'clock=1234&frames=40&size=300x200&fps=50&press=30,12@5&release=30,12@6&press=35,165@20&release=35,165@21' },
         { name: 'default-size', query: 'clock=77&frames=3' },
         { name: 'smallest', query: 'clock=8&frames=2&size=1x1' },
         { name: 'largest', query: 'clock=8&frames=2&size=1000x1000' },
@@ -100,18 +106,36 @@ describe('a scripted run draws what ostrand-capture draws', () => {
             }
             const page = await openPage(run.query);
             try {
-                await page.waitUntilDone();
-                const canvas = await page.readCanvas();
+                await waitUntilDone(page);
+                const canvas = await readCanvas(page);
                 assert.deepEqual([canvas.width, canvas.height], [reference.width, reference.height]);
                 const { differing, first } = compare(canvas, reference);
                 assert.equal(differing, 0, `first difference: ${JSON.stringify(first)}`);
-                assert.ok(page.console.some((line) => line.includes('stopped after')), page.console.join('\n'));
+                assert.ok(page.consoleLines.some((line) => line.includes('stopped after')), page.consoleLines.join('\n'));
             } finally {
                 await page.close();
             }
         });
     }
 });
+
+// Waits until the canvas shows a picture other than earlier's; returns it.
+function nextPicture(page, earlier, what) {
+    return waitUntil(async () => {
+        const picture = await readCanvas(page);
+        return compare(picture, earlier).differing > 0 ? picture : null;
+    }, () => what, 20000, 100);
+}
+
+// Waits until the help panel's area is lit by the fractal, then until it turns black (the help
+// screen opened), after act().
+async function expectHelpOpens(page, act) {
+    await waitUntil(async () => litPixels(await readCanvas(page), helpPanelInside) > 1000,
+                    () => 'the fractal never lit the panel\'s area');
+    await act();
+    await waitUntil(async () => litPixels(await readCanvas(page), helpPanelInside) === 0,
+                    () => 'the help panel never turned black', 15000);
+}
 
 describe('a real click on the info hot spot turns the help panel black', () => {
     // Both buttons act alike; a high-density screen changes neither the canvas nor positions.
@@ -119,15 +143,13 @@ describe('a real click on the info hot spot turns the help panel black', () => {
         test(`${button} button, device pixel ratio ${scale}`, { timeout: 90000 }, async () => {
             const page = await openPage('clock=77', { scale });
             try {
-                await waitUntil(async () => litPixels(await page.readCanvas(), helpPanelInside) > 1000,
-                                () => 'the fractal never lit the panel\'s area');
-                const size = await page.evaluate(`(() => { const c = document.getElementById('canvas');
-                    const box = c.getBoundingClientRect();
-                    return [c.width, c.height, box.left, box.top, box.width, box.height, devicePixelRatio]; })()`);
-                assert.deepEqual(size, [892, 866, 0, 0, 892, 866, scale]);
-                await page.click(100, 50, button);
-                await waitUntil(async () => litPixels(await page.readCanvas(), helpPanelInside) === 0,
-                                () => 'the help panel never turned black', 15000);
+                await expectHelpOpens(page, async () => {
+                    const box = await canvasBox(page);
+                    assert.deepEqual([box.pixelWidth, box.pixelHeight, box.left, box.top, box.width, box.height],
+                                     [892, 866, 0, 0, 892, 866]);
+                    assert.equal(await page.evaluate(() => devicePixelRatio), scale);
+                    await page.mouse.click(100, 50, { button });
+                });
             } finally {
                 await page.close();
             }
@@ -135,40 +157,171 @@ describe('a real click on the info hot spot turns the help panel black', () => {
     }
 });
 
+// Page position (CSS pixels) of the middle of canvas pixel (x, y), for a canvas box that shows
+// the whole canvas scaled alike across and down (letterboxed within the box if need be).
+function pagePoint(box, x, y) {
+    const scale = Math.min(box.width / box.pixelWidth, box.height / box.pixelHeight);
+    const left = box.left + (box.width - box.pixelWidth * scale) / 2;
+    const top = box.top + (box.height - box.pixelHeight * scale) / 2;
+    return { x: left + (x + 0.5) * scale, y: top + (y + 0.5) * scale };
+}
+
+// In the default 892 x 866 client area: the info hot spot, and the help screen's CANCEL.
+const infoHotSpot = { x: 100, y: 50 };
+const helpCancel = { x: 140, y: 776 };
+
+test('a right press while the left button is held counts as a press', { timeout: 90000 }, async () => {
+    // The browser reports a second button of the same mouse as a move, not as a pointer going
+    // down: held left from the middle of the picture to the hot spot, the right press opens it.
+    const page = await openPage('clock=77');
+    try {
+        await expectHelpOpens(page, async () => {
+            await page.mouse.move(446, 433);
+            await page.mouse.down({ button: 'left' });
+            await page.mouse.move(infoHotSpot.x, infoHotSpot.y, { steps: 4 });
+            await page.mouse.down({ button: 'right' });
+        });
+        await page.mouse.up({ button: 'right' });
+        await page.mouse.up({ button: 'left' });
+    } finally {
+        await page.close();
+    }
+});
+
+test('the canvas fits any viewport, scaled down alike across and down and never up, the button below it',
+     { timeout: 90000 }, async () => {
+    // Room kept below the canvas for the full-screen button.
+    const controlsHeight = 32;
+    for (const { width, height, phone } of [{ width: 390, height: 844, phone: true }, { width: 844, height: 390, phone: true },
+                                            { width: 700, height: 500 }, { width: 1600, height: 1200 }]) {
+        const page = await openPage('clock=5', { width, height, phone, scale: phone ? 3 : 1 });
+        try {
+            await page.waitForSelector('#canvas:not([hidden])');
+            const box = await canvasBox(page);
+            const [scrollWidth, scrollHeight, button, rendering] = await page.evaluate(() => [
+                document.documentElement.scrollWidth, document.documentElement.scrollHeight,
+                document.getElementById('fullscreen').getBoundingClientRect().toJSON(),
+                getComputedStyle(document.getElementById('canvas')).imageRendering]);
+            const scale = Math.min(1, width / 892, (height - controlsHeight) / 866);
+            const where = `at ${width} x ${height}: ${JSON.stringify(box)}`;
+            assert.deepEqual([box.pixelWidth, box.pixelHeight, box.left, box.top], [892, 866, 0, 0], where);
+            assert.ok(Math.abs(box.width - 892 * scale) < 1 && Math.abs(box.height - 866 * scale) < 1, where);
+            assert.ok(scrollWidth <= width && scrollHeight <= height, `the page scrolls ${where}`);
+            assert.ok(button.top >= box.top + box.height && button.bottom <= height && button.width > 0,
+                      `the button at ${JSON.stringify(button)} ${where}`);
+            assert.equal(rendering, 'pixelated');
+        } finally {
+            await page.close();
+        }
+    }
+});
+
+test('on a phone, a finger held on the info hot spot opens the help, and a tap on CANCEL closes it',
+     { timeout: 90000 }, async () => {
+    const page = await openPage('clock=77', { width: 390, height: 844, phone: true, scale: 3 });
+    try {
+        await page.waitForSelector('#canvas:not([hidden])');
+        const box = await canvasBox(page);
+        assert.ok(box.width > 0 && box.width <= 390 && box.height <= 844, JSON.stringify(box));
+        // The press counts while the finger is still down: no mouse click made up after it.
+        const info = pagePoint(box, infoHotSpot.x, infoHotSpot.y);
+        await expectHelpOpens(page, () => page.touchscreen.touchStart(info.x, info.y));
+        await page.touchscreen.touchMove(info.x + 40, info.y + 60);
+        await page.touchscreen.touchEnd();
+        // CANCEL clears the window; the fractal grows back over the panel.
+        const cancel = pagePoint(box, helpCancel.x, helpCancel.y);
+        await page.touchscreen.tap(cancel.x, cancel.y);
+        await waitUntil(async () => litPixels(await readCanvas(page), helpPanelInside) > 1000,
+                        () => 'the help panel never closed', 20000, 100);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction), 'none');
+    } finally {
+        await page.close();
+    }
+});
+
+test('the button puts the canvas on the whole screen, letterboxed, with the screen kept awake; Esc leaves',
+     { timeout: 90000 }, async () => {
+    // The page's wake locks, recorded as it takes them.
+    const page = await openPage('clock=77', {
+        width: 1000, height: 600,
+        before: () => {
+            window.wakeLocksTaken = [];
+            const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+            navigator.wakeLock.request = async (type) => {
+                const lock = await request(type);
+                window.wakeLocksTaken.push(lock);
+                return lock;
+            };
+        },
+    });
+    const locks = () => page.evaluate(() => window.wakeLocksTaken.map((lock) => lock.released));
+    try {
+        await page.waitForSelector('#fullscreen:not([hidden])');
+        assert.deepEqual(await locks(), []);
+        await page.click('#fullscreen');
+        await page.waitForFunction(() => document.fullscreenElement === document.getElementById('canvas'));
+        await waitUntil(async () => (await locks()).length === 1, () => 'no wake lock was taken');
+        const box = await canvasBox(page);
+        assert.deepEqual([box.left, box.top, box.width, box.height], [0, 0, 1000, 600]);
+        // Letterboxed: black bars left and right of the picture, which keeps its proportions.
+        const { image: shot } = await screenshot(page);
+        assert.equal(litPixels(shot, { left: 0, top: 0, right: 185, bottom: 600 }), 0, 'the left bar is not black');
+        assert.equal(litPixels(shot, { left: 815, top: 0, right: 1000, bottom: 600 }), 0, 'the right bar is not black');
+        // A click lands on the canvas pixel under it, the bars left out: read without them,
+        // this point would miss the hot spot.
+        const info = pagePoint(box, infoHotSpot.x, infoHotSpot.y);
+        assert.ok(info.x * 892 / 1000 > 180, 'the point would not tell the mappings apart');
+        await expectHelpOpens(page, () => page.mouse.click(info.x, info.y));
+
+        // Hidden, the page loses its lock (the browser lets it go); shown again, it asks anew.
+        await page.evaluate(() => window.wakeLocksTaken[0].release());
+        await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+        await waitUntil(async () => JSON.stringify(await locks()) === '[true,false]',
+                        () => 'no new wake lock after the page was shown again');
+
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => document.fullscreenElement === null);
+        await waitUntil(async () => (await locks()).every((released) => released),
+                        () => 'the wake lock was kept after leaving full screen');
+        // Back in the page, fitted below its height with the button's room.
+        const back = await canvasBox(page);
+        assert.ok(back.height <= 600 - 32 && back.width < 892, JSON.stringify(back));
+    } finally {
+        await page.close();
+    }
+});
+
 test('the page animates, and keys, stray pointer events and the context menu do not stop it',
      { timeout: 60000 }, async () => {
     const page = await openPage('clock=5');
     try {
-        await waitUntil(() => page.evaluate('!document.getElementById("canvas").hidden'),
-                        () => 'the canvas was never shown');
-        const first = await page.readCanvas();
-        await sleep(300);
-        const second = await page.readCanvas();
-        assert.notEqual(compare(first, second).differing, 0, 'two reads 300 ms apart are the same');
+        await page.waitForSelector('#canvas:not([hidden])');
+        const first = await readCanvas(page);
+        const second = await nextPicture(page, first, 'the picture never changed');
 
-        for (const key of [{ key: 'a', code: 'KeyA', windowsVirtualKeyCode: 65 },
-                           { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
-                           { key: 'Dead', code: 'Quote', windowsVirtualKeyCode: 0 }]) {
-            await page.send('Input.dispatchKeyEvent', { type: 'keyDown', ...key });
-            await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
-        }
+        for (const key of ['a', 'ArrowLeft', 'Escape']) await page.keyboard.press(key);
+        // A key the DOM has no code for.
+        const input = await page.createCDPSession();
+        for (const type of ['keyDown', 'keyUp'])
+            await input.send('Input.dispatchKeyEvent', { type, key: 'Dead', code: 'Quote', windowsVirtualKeyCode: 0 });
+        await input.detach();
         // Pressed on the canvas, dragged off past its edge and released there; then a move
         // with no button held, away from it.
-        await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', x: 400, y: 600, button: 'left', clickCount: 1 });
-        await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 950, y: 980, button: 'left', buttons: 1 });
-        await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x: 950, y: 980, button: 'left', clickCount: 1 });
-        await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 990, y: 10 });
-        const menuSuppressed = await page.evaluate(`(() => {
+        await page.mouse.move(400, 600);
+        await page.mouse.down();
+        await page.mouse.move(950, 980);
+        await page.mouse.up();
+        await page.mouse.move(990, 10);
+        const menuSuppressed = await page.evaluate(() => {
             const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2 });
             document.getElementById('canvas').dispatchEvent(menu);
-            return menu.defaultPrevented; })()`);
+            return menu.defaultPrevented;
+        });
         assert.equal(menuSuppressed, true, 'the context menu was not suppressed on the canvas');
 
-        await sleep(300);
-        const third = await page.readCanvas();
-        assert.notEqual(compare(second, third).differing, 0, 'the page stopped animating');
+        await nextPicture(page, second, 'the page stopped animating');
         assert.equal(await page.title(), 'Ostrand Fractal Test');
-        assert.ok(!page.console.some((line) => /exception|Aborted/.test(line)), page.console.join('\n'));
+        assert.ok(!page.consoleLines.some((line) => /exception|Aborted/.test(line)), page.consoleLines.join('\n'));
     } finally {
         await page.close();
     }
@@ -181,8 +334,8 @@ test('without a clock, visits start different animations', { timeout: 60000 }, a
     for (let visit = 0; visit < 3; ++visit) {
         const page = await openPage('frames=20&size=200x150');
         try {
-            await page.waitUntilDone();
-            pictures.push(await page.readCanvas());
+            await waitUntilDone(page);
+            pictures.push(await readCanvas(page));
         } finally {
             await page.close();
         }
@@ -192,14 +345,23 @@ test('without a clock, visits start different animations', { timeout: 60000 }, a
 });
 
 test('small frames come many to a refresh', { timeout: 60000 }, async () => {
-    // One frame per animation frame would take 20 s at 60 Hz; passes of a fraction of a
-    // millisecond take well under that when several run in each.
-    const page = await openPage('clock=3&size=16x12&frames=1200');
+    // Counts the browser's animation frames that the run takes: one frame of 16 x 12 takes a
+    // small fraction of a refresh, so each animation frame makes many of them.
+    const page = await openPage('clock=3&size=16x12&frames=1200', {
+        before: () => {
+            const request = window.requestAnimationFrame.bind(window);
+            window.animationFramesRun = 0;
+            window.requestAnimationFrame = (callback) => request((time) => {
+                ++window.animationFramesRun;
+                callback(time);
+            });
+        },
+    });
     try {
-        const start = Date.now();
-        await page.waitUntilDone(30000);
-        const seconds = (Date.now() - start) / 1000;
-        assert.ok(seconds < 10, `1200 frames of 16 x 12 took ${seconds} s`);
+        await waitUntilDone(page, 30000);
+        const animationFrames = await page.evaluate(() => window.animationFramesRun);
+        assert.ok(animationFrames > 0 && animationFrames <= 300,
+                  `1200 frames took ${animationFrames} animation frames`);
     } finally {
         await page.close();
     }
@@ -208,11 +370,10 @@ test('small frames come many to a refresh', { timeout: 60000 }, async () => {
 test('a screenshot shows the canvas 1:1 at the top-left of a plain page', { timeout: 60000 }, async () => {
     const page = await openPage('clock=1234&frames=5', { width: 1000, height: 1000 });
     try {
-        await page.waitUntilDone();
-        const canvas = await page.readCanvas();
-        const png = await page.screenshot();
+        await waitUntilDone(page);
+        const canvas = await readCanvas(page);
+        const { png, image: shot } = await screenshot(page);
         writeFileSync(join(outDir, 'page.png'), png);
-        const shot = decodePng(png);
         assert.deepEqual([shot.width, shot.height], [1000, 1000]);
         const { differing, first } = compare(shot, canvas, { right: 892, bottom: 866 });
         assert.equal(differing, 0, `first difference: ${JSON.stringify(first)}`);
@@ -233,23 +394,31 @@ describe('a malformed address is refused on the page and in the console, and not
         { query: 'clock=1&press=1,2', says: "bad press '1,2': expected X,Y@F" },
         { query: 'frames=3&press=1,2@5', says: "bad press '1,2@5': frame out of range (0..2)" },
         { query: 'frames=many', says: "bad frames 'many': expected a whole number" },
+        { query: 'clock=1&fps=0', says: "bad fps '0': must be 1..1000" },
     ];
     for (const { query, says } of bad) {
         test(query, { timeout: 30000 }, async () => {
             const page = await openPage(query);
             try {
-                const message = await waitUntil(() => page.evaluate(`(() => {
+                const message = await waitUntil(() => page.evaluate(() => {
                     const line = document.getElementById('message');
-                    return line.hidden ? '' : line.textContent; })()`), () => 'no message on the page');
+                    return line.hidden ? '' : line.textContent;
+                }), () => 'no message on the page');
                 assert.ok(message.includes(says) && message.includes('did not start'), message);
-                assert.ok(page.console.some((line) => line.includes(says)), page.console.join('\n'));
-                await sleep(300);
-                // No canvas takes up the page: the message is at its top.
-                const [canvasHeight, messageTop] = await page.evaluate(`[
+                assert.ok(page.consoleLines.some((line) => line.includes(says)), page.consoleLines.join('\n'));
+                // The program refuses while it creates its window, in the task that shows the
+                // message; had it gone on, it would have shown the canvas in that task too, and
+                // its loop would run in the animation frames that follow.
+                await page.evaluate(() => new Promise((resolve) =>
+                    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+                const [canvasHidden, canvasHeight, messageTop] = await page.evaluate(() => [
+                    document.getElementById('canvas').hidden,
                     document.getElementById('canvas').getBoundingClientRect().height,
-                    document.getElementById('message').getBoundingClientRect().top]`);
-                assert.deepEqual([canvasHeight, messageTop], [0, 0]);
+                    document.getElementById('message').getBoundingClientRect().top]);
+                // No canvas takes up the page: the message is at its top.
+                assert.deepEqual([canvasHidden, canvasHeight, messageTop], [true, 0, 0]);
                 assert.equal(await page.title(), 'Ostrand Fractal Test');
+                assert.ok(!page.consoleLines.some((line) => line.includes('stopped after')), page.consoleLines.join('\n'));
             } finally {
                 await page.close();
             }
@@ -259,8 +428,8 @@ describe('a malformed address is refused on the page and in the console, and not
     test('a parameter the page does not know is only mentioned', { timeout: 30000 }, async () => {
         const page = await openPage('utm_source=mail&clock=1&frames=2');
         try {
-            await page.waitUntilDone();
-            assert.ok(page.console.some((line) => line.includes("ignoring 'utm_source'")), page.console.join('\n'));
+            await waitUntilDone(page);
+            assert.ok(page.consoleLines.some((line) => line.includes("ignoring 'utm_source'")), page.consoleLines.join('\n'));
         } finally {
             await page.close();
         }

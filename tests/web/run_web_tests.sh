@@ -14,11 +14,14 @@ cmake --build --preset web
 cmake --preset release >/dev/null
 cmake --build --preset release --target ostrand-capture
 
+echo "== web test packages (npm ci)"
+(cd tests/web && timeout 600 npm ci --no-audit --no-fund --loglevel=error)
+
 out=build/web-tests
 rm -rf "$out"
 mkdir -p "$out"
 echo "== web tests (headless chromium)"
-# timeout ends the whole process group: node, the browser and the server.
+# timeout ends node; the browser ends with it.
 OSTRAND_WEB_DIR=build/web OSTRAND_CAPTURE=build/release/tools/ostrand-capture \
     OSTRAND_WEB_TEST_OUT="$out" timeout 900 node --test tests/web/page_tests.mjs
 timeout 600 node tests/web/frame_rate.mjs build/web

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Q_graphics_library.h"
+#include "Q_program.h"
 #include "Q_window.h"
 
 namespace {
@@ -26,9 +27,8 @@ std::intptr_t failing_at_start_up(Q_window *window, unsigned message, std::uintp
 
 int main(int argc, char **argv) {
     const bool at_start_up = argc > 1 && std::strcmp(argv[1], "start-up") == 0;
-    Q_window *window =
-        Q_create_main_window("Ostrand Fractal Test", 100, 100, 900, 900,
-                             at_start_up ? failing_at_start_up : Q_default_window_procedure);
+    Q_window *window = Q_create_main_window(
+        &Q_program_window, at_start_up ? failing_at_start_up : Q_default_window_procedure);
     if (window == nullptr) return 1;
     Q_show_window(window);
     ginit(window);

@@ -1,0 +1,15 @@
+// ostrand_window.cpp -- the window Ostrand asks the toolkit for: its title, a 900 x 900 frame
+// at (100, 100), and client areas up to the fractal's largest grid.
+#include "Q_program.h"
+#include "ostrand_types.h"
+
+const Q_window_description Q_program_window = {
+    .title = "Ostrand Fractal Test",
+    .x = 100,
+    .y = 100,
+    .outer_width = 900,
+    .outer_height = 900,
+    // Every client pixel is a cell of the fractal's grid.
+    .max_client_width = MaxMandieResolution,
+    .max_client_height = MaxMandieResolution,
+};

@@ -1,0 +1,143 @@
+// test_pacer.cpp -- the pace of frames on a clock the test moves by hand: frames due at
+// absolute times, late frames caught up, a long hold-up forgiven, and the host loop waiting
+// for exactly those times.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Q_pacer.h"
+#include "Q_window.h"
+#include "Q_window_backend.h"
+
+namespace {
+
+std::int64_t fake_now = 0;
+std::int64_t fake_clock() {
+    return fake_now;
+}
+
+constexpr std::int64_t second = 1'000'000'000;
+
+// Frame k after the start is due at start + k / N seconds, rounded down to the nanosecond.
+std::int64_t due_time(std::int64_t start, int frames_per_second, std::int64_t k) {
+    return start + (k / frames_per_second) * second +
+           (k % frames_per_second) * second / frames_per_second;
+}
+
+// Shows frames the moment they are due, for frames_per_second * seconds frames: each comes
+// exactly at its absolute time, so whole seconds end exactly on time, with no drift.
+TEST(Pacer, FramesAreDueAtAbsoluteTimes) {
+    for (const int rate : {1, 7, 60, 144, 1000}) {
+        fake_now = 5 * second + 123;
+        const std::int64_t start = fake_now;
+        Q_pacer pacer;
+        Q_start_pacer(&pacer, rate, fake_clock);
+        for (std::int64_t k = 1; k <= 3 * rate; ++k) {
+            const std::int64_t wait = Q_time_to_next_frame(&pacer);
+            ASSERT_EQ(fake_now + wait, due_time(start, rate, k))
+                << rate << " a second, frame " << k;
+            // Half way there it is not due yet, and says how long is left.
+            fake_now += wait / 2;
+            ASSERT_EQ(Q_time_to_next_frame(&pacer), wait - wait / 2);
+            fake_now = due_time(start, rate, k);
+            ASSERT_EQ(Q_time_to_next_frame(&pacer), 0);
+            Q_frame_shown(&pacer);
+        }
+    }
+}
+
+// A frame 100 ms late at 60 a second: the frames that fell due meanwhile come at once, one
+// after the other, and then the pace is back on its old grid; none is skipped.
+TEST(Pacer, LateFramesAreCaughtUpNotDropped) {
+    fake_now = 0;
+    Q_pacer pacer;
+    Q_start_pacer(&pacer, 60, fake_clock);
+    fake_now = due_time(0, 60, 1) + 100'000'000;  // frame 1 only now
+    int shown_at_once = 0;
+    while (Q_time_to_next_frame(&pacer) == 0) {
+        Q_frame_shown(&pacer);
+        ++shown_at_once;
+    }
+    // Frames 1 to 7 were due by 116.7 ms; frame 8 is due at 133.3 ms.
+    EXPECT_EQ(shown_at_once, 7);
+    EXPECT_EQ(fake_now + Q_time_to_next_frame(&pacer), due_time(0, 60, 8));
+}
+
+// Held up for ten seconds (a suspend): the backlog is not raced through. The next frame is
+// due at once and the schedule starts again from it.
+TEST(Pacer, ALongHoldUpStartsAFreshSchedule) {
+    fake_now = 0;
+    Q_pacer pacer;
+    Q_start_pacer(&pacer, 50, fake_clock);
+    fake_now = 10 * second;
+    EXPECT_EQ(Q_time_to_next_frame(&pacer), 0);
+    Q_frame_shown(&pacer);
+    EXPECT_EQ(Q_time_to_next_frame(&pacer), second / 50);
+    // Just within the longest backlog, lateness is still caught up.
+    Q_start_pacer(&pacer, 50, fake_clock);
+    fake_now += second / 50 + Q_pacer_longest_backlog;
+    int shown_at_once = 0;
+    for (; Q_time_to_next_frame(&pacer) == 0; ++shown_at_once) Q_frame_shown(&pacer);
+    EXPECT_EQ(shown_at_once, 51);
+}
+
+// The host loop on a backend whose waiting moves the clock: it makes a frame only when one
+// is due, waits exactly until then, and a message arriving during a wait is handled at once
+// without a frame.
+std::vector<std::int64_t> frame_times;
+std::vector<std::int64_t> waits;
+int frames_to_make = 0;
+bool message_during_next_wait = false;
+int messages_handled = 0;
+
+void wait_on_fake_clock(Q_window *, std::int64_t timeout_ns) {
+    waits.push_back(timeout_ns);
+    if (message_during_next_wait) {
+        // An event arrives a millisecond into the wait and ends it.
+        message_during_next_wait = false;
+        fake_now += 1'000'000;
+        ++messages_handled;
+        return;
+    }
+    fake_now += timeout_ns;
+}
+
+bool handle_messages(int *exit_code) {
+    *exit_code = 0;
+    return static_cast<int>(frame_times.size()) < frames_to_make;
+}
+
+void record_frame(Q_window *) {
+    frame_times.push_back(fake_now);
+    if (frame_times.size() == 2) message_during_next_wait = true;
+}
+
+TEST(Pacer, TheHostLoopWaitsForEventsOrTheNextDueFrame) {
+    static const Q_window_backend waiting_backend = {.wait_for_events = wait_on_fake_clock};
+    Q_window *window = Q_create_window(&waiting_backend, nullptr, 4, 4);
+    fake_now = 1000;
+    frames_to_make = 5;
+    Q_pacer pacer;
+    Q_start_pacer(&pacer, 100, fake_clock);
+    EXPECT_EQ(Q_run_host_loop(window, {handle_messages, record_frame, &pacer}), 0);
+    const std::vector<std::int64_t> expected = {1000 + 10'000'000, 1000 + 20'000'000,
+                                                1000 + 30'000'000, 1000 + 40'000'000,
+                                                1000 + 50'000'000};
+    EXPECT_EQ(frame_times, expected);
+    EXPECT_EQ(messages_handled, 1);
+    // After the message (1 ms into the third wait) the loop waited only the 9 ms left.
+    ASSERT_EQ(waits.size(), 6u);
+    EXPECT_EQ(waits[2], 10'000'000);
+    EXPECT_EQ(waits[3], 9'000'000);
+
+    // Unpaced, the same loop never waits.
+    frame_times.clear();
+    waits.clear();
+    EXPECT_EQ(Q_run_host_loop(window, {handle_messages, record_frame}), 0);
+    EXPECT_EQ(frame_times.size(), 5u);
+    EXPECT_TRUE(waits.empty());
+    Q_release_window(window);
+}
+
+}  // namespace
