@@ -12,6 +12,7 @@ union SDL_Event;
 struct SDL_Surface;
 struct SDL_Rect;
 struct SDL_Window;
+struct Q_picture_placement;
 
 // Posts the messages one SDL event stands for: left and right button down and up, pointer
 // motion (positions outside the client area wrapped to unsigned 16 bits), key down for every
@@ -26,6 +27,18 @@ void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event);
 // surface, and returns true; false where the span holds no row of the surface.
 bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width, int height,
                       int first_row, int end_row, SDL_Rect *written);
+
+// The same for a picture scaled onto the surface by the rule (placement): rows first_row to
+// end_row - 1 of the client area become blocks at their place; with whole, the surface is
+// first made black all over. Sets *written to the rectangle written and returns true; false
+// where nothing was.
+bool Q_sdl_write_scaled_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width,
+                             int height, int first_row, int end_row,
+                             const Q_picture_placement &placement, bool whole, SDL_Rect *written);
+
+// Takes the close that a signal asked for (Q_request_close): true once per request. Whatever
+// window the SDL build shows, its own or another program's, closes on it.
+bool Q_sdl_take_close_request(void);
 
 // The SDL window behind the program's real window (null for any other window), so that a test
 // can read back what the window system shows.

@@ -1,15 +1,23 @@
 // Q_window_win32.cpp -- the Win32 backend: one real window of the program's own class, whose
 // messages Windows delivers to the toolkit's window procedure unchanged, painted from a 16-bit
 // device-independent bitmap that is the back buffer's own store, and a PeekMessageA loop that
-// makes a frame whenever the queue is empty.
+// makes a frame whenever the queue is empty (or, paced, when the next frame is due). Beside
+// the program's own window, the display modes: the whole screen (a popup over the monitor),
+// the screensaver (a topmost popup over every monitor, ended by the user's first touch) and
+// a window inside another program's (the screensaver's preview); these show the picture by
+// the scaling rule, widened into a 32-bit bitmap of the scaled size.
 #include "Q_window_win32.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "Q_pacer.h"
+#include "Q_picture_scale.h"
+#include "Q_pixel_convert.h"
 #include "Q_surface.h"
 #include "Q_window_backend.h"
 
@@ -35,9 +43,34 @@ struct win32_window_type {
     // Inside the loop's own UpdateWindow: a paint at any other time is Windows asking for
     // what it lost.
     bool painting_on_request;
+
+    // The display mode the window was made in (Q_DISPLAY_WINDOW: the program's own window,
+    // 1:1). In the others the client area is an area showing the picture by the scaling rule:
+    // the program's client area is the rule's square, pointer positions are mapped back to it,
+    // and presents widen the rows into the scaled bitmap below.
+    Q_display_kind kind;
+    int largest_side;
+    RECT area;  // where the picture's area lies in the client area
+    Q_picture_placement placement;
+    HDC scaled_dc;  // 32-bit top-down bitmap, scale * side pixels square
+    HBITMAP scaled_bitmap;
+    std::uint32_t *scaled_bits;
+    int scaled_side;
+    // The screensaver: where the pointer was when it started, and whether the window has
+    // been active (losing activation ends it only after it had it).
+    POINT pointer_start;
+    bool was_active;
+    bool closing;  // a close is on its way: one per window
+    // The preview: the window it lives in, watched on a timer.
+    HWND parent;
 };
 
 static win32_window_type main_window;
+// How far the pointer may drift before the screensaver takes it as the user's.
+static constexpr int screensaver_pointer_slack = 4;
+// How often the preview looks whether its parent is still there, in milliseconds.
+static constexpr UINT preview_watch_interval = 250;
+static constexpr UINT_PTR preview_watch_timer = 1;
 static HINSTANCE start_instance = nullptr;
 static int start_show_command = SW_SHOWDEFAULT;
 static std::string registered_class;  // empty until the class is registered
@@ -137,10 +170,93 @@ static void present_through_staging(win32_window_type *w, HDC window_dc,
 // back buffer's bitmap where they came from it. A present of every row (after a resize or an
 // exposure) also paints the client area beyond the back buffer black, whatever Windows left
 // there.
+// Paints the client area black outside the rectangle inner.
+static void fill_black_around(HWND hwnd, HDC dc, const RECT &inner) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const RECT bands[] = {
+        {client.left, client.top, client.right, inner.top},
+        {client.left, inner.bottom, client.right, client.bottom},
+        {client.left, inner.top, inner.left, inner.bottom},
+        {inner.right, inner.top, client.right, inner.bottom},
+    };
+    for (const RECT &band : bands) {
+        if (band.left < band.right && band.top < band.bottom) FillRect(dc, &band, black);
+    }
+}
+
+// The scaled modes: rows first_row to end_row - 1 of the picture widened into the scaled
+// bitmap, each pixel a scale x scale block, and those rows put on the screen with one BitBlt;
+// a present of every row also paints the rest of the client area black. Measured against GDI
+// stretching the 16-bit rows itself (StretchDIBits with COLORONCOLOR), the widening gave 1.7
+// to 2.1 times the frames on screens of 1920 x 1080 and 2560 x 1440, and as many on one of
+// 3840 x 2160 (bench_scaled_present_win32, under Wine).
+static void present_scaled(win32_window_type *w, HDC window_dc, const std::uint16_t *pixels,
+                           int width, int height, int first_row, int end_row) {
+    const Q_picture_placement &place = w->placement;
+    const int scale = std::max(place.scale, 1);
+    const int side = place.side;
+    if (w->scaled_side != side * scale) {
+        if (w->scaled_dc) DeleteDC(w->scaled_dc);
+        if (w->scaled_bitmap) DeleteObject(w->scaled_bitmap);
+        w->scaled_dc = nullptr;
+        w->scaled_bitmap = nullptr;
+        w->scaled_bits = nullptr;
+        w->scaled_side = 0;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = side * scale;
+        info.bmiHeader.biHeight = -side * scale;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void *bits = nullptr;
+        w->scaled_bitmap = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        w->scaled_dc = w->scaled_bitmap ? CreateCompatibleDC(window_dc) : nullptr;
+        if (w->scaled_bitmap == nullptr || w->scaled_dc == nullptr || bits == nullptr) {
+            if (w->scaled_dc) DeleteDC(w->scaled_dc);
+            if (w->scaled_bitmap) DeleteObject(w->scaled_bitmap);
+            w->scaled_dc = nullptr;
+            w->scaled_bitmap = nullptr;
+            return;
+        }
+        SelectObject(w->scaled_dc, w->scaled_bitmap);
+        w->scaled_bits = static_cast<std::uint32_t *>(bits);
+        w->scaled_side = side * scale;
+        first_row = 0;  // the new bitmap holds nothing yet
+        end_row = height;
+    }
+    const int columns = std::min(width, side);
+    end_row = std::min(end_row, std::min(height, side));
+    const int left = w->area.left + place.left;
+    const int top = w->area.top + place.top;
+    if (first_row < end_row && columns > 0) {
+        const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(w->scaled_side) * 4;
+        Q_widen_rows_scaled(
+            pixels + static_cast<std::size_t>(first_row) * width, static_cast<std::size_t>(width),
+            columns, end_row - first_row, scale,
+            w->scaled_bits + static_cast<std::ptrdiff_t>(first_row) * scale * w->scaled_side,
+            pitch);
+        GdiFlush();
+        BitBlt(window_dc, left, top + first_row * scale, columns * scale,
+               (end_row - first_row) * scale, w->scaled_dc, 0, first_row * scale, SRCCOPY);
+    }
+    if (first_row == 0 && end_row >= std::min(height, side)) {
+        const RECT picture = {left, top, left + side * scale, top + side * scale};
+        fill_black_around(w->hwnd, window_dc, picture);
+    }
+}
+
 static void win32_present(Q_window *window, const std::uint16_t *pixels, int width, int height,
                           int first_row, int end_row) {
     win32_window_type *w = data_of(window);
     HDC window_dc = GetDC(w->hwnd);
+    if (w->kind != Q_DISPLAY_WINDOW) {
+        present_scaled(w, window_dc, pixels, width, height, first_row, end_row);
+        ReleaseDC(w->hwnd, window_dc);
+        return;
+    }
     const bool from_bitmap = w->memory_dc != nullptr && window->last_presented != nullptr &&
                              Q_surface_pixels(window->last_presented) == w->bitmap_bits;
     if (from_bitmap) {
@@ -165,7 +281,15 @@ static void win32_present(Q_window *window, const std::uint16_t *pixels, int wid
 }
 
 static void win32_show(Q_window *window) {
-    ShowWindow(data_of(window)->hwnd, start_show_command);
+    win32_window_type *w = data_of(window);
+    if (w->kind == Q_DISPLAY_WINDOW) {
+        ShowWindow(w->hwnd, start_show_command);
+    } else if (w->kind == Q_DISPLAY_IN_WINDOW) {
+        ShowWindow(w->hwnd, SW_SHOWNA);  // a preview takes nothing from its parent
+    } else {
+        ShowWindow(w->hwnd, SW_SHOW);
+        SetForegroundWindow(w->hwnd);
+    }
 }
 
 // Sizes the frame so that the client area becomes client_width x client_height; the new size
@@ -183,6 +307,12 @@ static void win32_resize(Q_window *window, int client_width, int client_height) 
 // process ends.
 static void win32_destroy(Q_window *window) {
     win32_window_type *w = data_of(window);
+    if (w->scaled_dc) DeleteDC(w->scaled_dc);
+    if (w->scaled_bitmap) DeleteObject(w->scaled_bitmap);
+    w->scaled_dc = nullptr;
+    w->scaled_bitmap = nullptr;
+    w->scaled_bits = nullptr;
+    w->scaled_side = 0;
     if (w->staging_dc) DeleteDC(w->staging_dc);
     if (w->staging_bitmap) DeleteObject(w->staging_bitmap);
     w->staging_dc = nullptr;
@@ -221,6 +351,19 @@ static void win32_post_quit(int exit_code) {
     PostQuitMessage(exit_code);
 }
 
+// Waits for a message, or until timeout_ns have passed, for a paced loop.
+static void wait_for_messages(std::int64_t timeout_ns) {
+    // Rounded up to whole milliseconds: a wait cut short would only come round again at once.
+    const std::int64_t milliseconds = (timeout_ns + 999'999) / 1'000'000;
+    MsgWaitForMultipleObjectsEx(
+        0, nullptr, static_cast<DWORD>(std::min<std::int64_t>(milliseconds, 0x7FFFFFFF)),
+        QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+static void win32_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
+    wait_for_messages(timeout_ns);
+}
+
 // Windows delivers messages itself, through DispatchMessageA: nothing to gather.
 static const Q_window_backend win32_backend = {
     .gather_events = nullptr,
@@ -234,7 +377,159 @@ static const Q_window_backend win32_backend = {
     .default_procedure = win32_default_procedure,
     .destroy_window = win32_destroy_window,
     .post_quit = win32_post_quit,
+    .wait_for_events = win32_wait_for_events,
 };
+
+// Where the picture's area lies in the client area, and the rule's placement of the picture
+// on it: the whole client area, but for the screensaver, whose window covers every monitor
+// and whose picture goes on the primary one.
+static void place_picture_area(win32_window_type *w) {
+    RECT client;
+    GetClientRect(w->hwnd, &client);
+    w->area = client;
+    if (w->kind == Q_DISPLAY_ROOT) {
+        POINT origin = {0, 0};  // the primary monitor's top-left, in screen coordinates
+        ScreenToClient(w->hwnd, &origin);
+        const RECT primary = {origin.x, origin.y, origin.x + GetSystemMetrics(SM_CXSCREEN),
+                              origin.y + GetSystemMetrics(SM_CYSCREEN)};
+        if (!IntersectRect(&w->area, &client, &primary)) w->area = client;
+    }
+    w->placement = Q_place_picture(w->area.right - w->area.left, w->area.bottom - w->area.top,
+                                   w->largest_side);
+}
+
+// Has the window closed the ordinary way (WM_CLOSE), once.
+static void close_once(win32_window_type *w) {
+    if (w->closing) return;
+    w->closing = true;
+    PostMessageA(w->hwnd, WM_CLOSE, 0, 0);
+}
+
+// The screensaver's window covers the whole virtual screen, or the full screen's window its
+// monitor, as they are now.
+static RECT screen_rectangle(Q_display_kind kind) {
+    if (kind == Q_DISPLAY_ROOT) {
+        const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        return RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcMonitor;
+}
+
+// What the display modes make of a message before the program sees it. Returns true with
+// *result where the message stops here; otherwise the message goes on, *lparam mapped where
+// it holds a pointer position.
+static bool display_mode_message(UINT message, WPARAM wparam, LPARAM *lparam, LRESULT *result) {
+    win32_window_type *w = &main_window;
+    *result = 0;
+    switch (w->kind) {
+        case Q_DISPLAY_WINDOW:
+            return false;
+        case Q_DISPLAY_ROOT:
+            // The screensaver ends at the user's first touch: a key, a button, the pointer moved
+            // more than a few pixels from where it was, or another window taking activation.
+            switch (message) {
+                case WM_KEYDOWN:
+                case WM_SYSKEYDOWN:
+                case WM_LBUTTONDOWN:
+                case WM_RBUTTONDOWN:
+                case WM_MBUTTONDOWN:
+                case WM_XBUTTONDOWN:
+                    close_once(w);
+                    return true;
+                case WM_MOUSEMOVE: {
+                    POINT now;
+                    GetCursorPos(&now);
+                    if (std::abs(now.x - w->pointer_start.x) > screensaver_pointer_slack ||
+                        std::abs(now.y - w->pointer_start.y) > screensaver_pointer_slack) {
+                        close_once(w);
+                    }
+                    return true;
+                }
+                case WM_ACTIVATE:
+                    if (LOWORD(wparam) != WA_INACTIVE) {
+                        w->was_active = true;
+                    } else if (w->was_active) {
+                        close_once(w);
+                    }
+                    return false;
+                case WM_ACTIVATEAPP:
+                    if (!wparam && w->was_active) close_once(w);
+                    return false;
+                case WM_SETCURSOR:
+                    SetCursor(nullptr);
+                    *result = TRUE;
+                    return true;
+                case WM_SYSCOMMAND:
+                    // Not a second screensaver over this one.
+                    if ((wparam & 0xFFF0) == SC_SCREENSAVE) return true;
+                    return false;
+                case WM_LBUTTONUP:
+                case WM_RBUTTONUP:
+                case WM_KEYUP:
+                case WM_SYSKEYUP:
+                case WM_CHAR:
+                case WM_SYSCHAR:
+                    return true;
+                default:
+                    break;
+            }
+            break;
+        case Q_DISPLAY_IN_WINDOW:
+            // A preview only shows: input belongs to the window it lives in.
+            if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+                (message >= WM_KEYFIRST && message <= WM_KEYLAST)) {
+                return true;
+            }
+            if (message == WM_TIMER && wparam == preview_watch_timer) {
+                // The parent gone, the preview goes; a parent of another size, it follows.
+                RECT parent_client, own;
+                if (!IsWindow(w->parent) || !GetClientRect(w->parent, &parent_client)) {
+                    close_once(w);
+                } else if (GetClientRect(w->hwnd, &own) && (own.right != parent_client.right ||
+                                                            own.bottom != parent_client.bottom)) {
+                    SetWindowPos(w->hwnd, nullptr, 0, 0, parent_client.right, parent_client.bottom,
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+                }
+                return true;
+            }
+            break;
+        case Q_DISPLAY_FULLSCREEN:
+            // A full screen has no close box: Esc is the way out (Alt+F4 works as anywhere).
+            if (message == WM_KEYDOWN && wparam == VK_ESCAPE) {
+                close_once(w);
+                return true;
+            }
+            break;
+    }
+    if (message == WM_DISPLAYCHANGE && w->kind != Q_DISPLAY_IN_WINDOW) {
+        const RECT screen = screen_rectangle(w->kind);
+        SetWindowPos(w->hwnd, nullptr, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return false;
+    }
+    switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP: {
+            // Client positions are signed 16-bit; the picture's pixel under them goes on.
+            const int x = static_cast<short>(LOWORD(*lparam)) - w->area.left;
+            const int y = static_cast<short>(HIWORD(*lparam)) - w->area.top;
+            int picture_x = 0, picture_y = 0;
+            Q_area_to_picture(w->placement, x, y, &picture_x, &picture_y);
+            *lparam = static_cast<LPARAM>(Q_make_point_lparam(picture_x, picture_y));
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
 
 // The window class's procedure. Every message goes on to the toolkit's procedure unchanged
 // (its numbers are Windows' own; pointer positions stay packed in lParam); what the toolkit
@@ -252,15 +547,28 @@ static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam,
         main_window.window = window;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
+    LRESULT handled = 0;
+    if (display_mode_message(message, wparam, &lparam, &handled)) return handled;
     switch (message) {
         case WM_CREATE: {
-            // Start-up reads the client size to size the back buffer.
+            // Start-up reads the client size to size the back buffer: in the scaled modes the
+            // rule's square.
             RECT client;
             GetClientRect(hwnd, &client);
+            if (main_window.kind != Q_DISPLAY_WINDOW) {
+                place_picture_area(&main_window);
+                client = RECT{0, 0, main_window.placement.side, main_window.placement.side};
+            }
             Q_record_client_size(window, client.right - client.left, client.bottom - client.top);
             break;
         }
         case WM_SIZE:
+            if (main_window.kind != Q_DISPLAY_WINDOW) {
+                place_picture_area(&main_window);
+                const int side = main_window.placement.side;
+                Q_record_client_size(window, side, side);
+                return Q_send_message(window, message, wparam, Q_make_point_lparam(side, side));
+            }
             Q_record_client_size(window, LOWORD(lparam), HIWORD(lparam));
             break;
         case WM_ERASEBKGND:
@@ -300,8 +608,8 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         return nullptr;
     }
     if (registered_class.empty()) {
-        // The class is named as the title, with the stock icon and arrow, and a black
-        // background wherever the back buffer does not reach.
+        // The class is named as the title, with the program's icon (else the stock one), the
+        // arrow, and a black background wherever the back buffer does not reach.
         WNDCLASSEXA wndclass{};
         wndclass.cbSize = sizeof wndclass;
         wndclass.style = CS_HREDRAW | CS_VREDRAW;
@@ -309,12 +617,14 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         wndclass.cbClsExtra = 0;
         wndclass.cbWndExtra = 0;
         wndclass.hInstance = instance();
-        wndclass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+        // The program's own icon (resource 1) where its executable carries one.
+        wndclass.hIcon = LoadIconA(instance(), MAKEINTRESOURCEA(1));
+        if (wndclass.hIcon == nullptr) wndclass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
         wndclass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         wndclass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         wndclass.lpszMenuName = nullptr;
         wndclass.lpszClassName = title;
-        wndclass.hIconSm = LoadIconA(nullptr, IDI_APPLICATION);
+        wndclass.hIconSm = wndclass.hIcon;
         if (RegisterClassExA(&wndclass) == 0) {
             std::fprintf(stderr, "%s: the window class could not be registered (error %lu)\n",
                          title, GetLastError());
@@ -324,19 +634,72 @@ Q_window *Q_create_main_window(const Q_window_description *description,
     }
     main_window = win32_window_type{};
     main_window.procedure = procedure ? procedure : Q_default_window_procedure;
+    const Q_display_mode &mode = Q_get_display_mode();
+    main_window.kind = mode.kind;
+    main_window.largest_side =
+        std::max(1, std::min(description->max_client_width, description->max_client_height));
+    int x = description->x, y = description->y;
+    int outer_width = description->outer_width, outer_height = description->outer_height;
+    DWORD style = WS_OVERLAPPEDWINDOW, extended_style = 0;
+    HWND parent = nullptr;
+    switch (mode.kind) {
+        case Q_DISPLAY_WINDOW:
+            break;
+        case Q_DISPLAY_FULLSCREEN: {
+            // A borderless window over the primary monitor, in its current mode.
+            style = WS_POPUP;
+            const RECT screen = screen_rectangle(mode.kind);
+            x = screen.left;
+            y = screen.top;
+            outer_width = screen.right - screen.left;
+            outer_height = screen.bottom - screen.top;
+            break;
+        }
+        case Q_DISPLAY_ROOT: {
+            // The screensaver: over every monitor and every other window, without a cursor.
+            style = WS_POPUP;
+            extended_style = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+            const RECT screen = screen_rectangle(mode.kind);
+            x = screen.left;
+            y = screen.top;
+            outer_width = screen.right - screen.left;
+            outer_height = screen.bottom - screen.top;
+            GetCursorPos(&main_window.pointer_start);
+            break;
+        }
+        case Q_DISPLAY_IN_WINDOW: {
+            // A child filling the client area of the window named by its handle.
+            parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(mode.window_id));
+            RECT parent_client;
+            if (!IsWindow(parent) || !GetClientRect(parent, &parent_client)) {
+                std::fprintf(stderr, "%s: bad --window-id '%llu': no such window\n",
+                             mode.program_name, static_cast<unsigned long long>(mode.window_id));
+                Q_refuse_display_mode();
+                return nullptr;
+            }
+            style = WS_CHILD | WS_CLIPSIBLINGS;
+            x = y = 0;
+            outer_width = parent_client.right;
+            outer_height = parent_client.bottom;
+            main_window.parent = parent;
+            break;
+        }
+    }
     // The window procedure makes the handle at WM_NCCREATE, and WM_CREATE reaches procedure
     // before CreateWindowExA returns: start-up runs inside the creation, so a failed
     // assertion there shows its box too.
     Q_set_message_box_handler(show_message_box);
-    HWND hwnd = CreateWindowExA(0, registered_class.c_str(), title, WS_OVERLAPPEDWINDOW,
-                                description->x, description->y, description->outer_width,
-                                description->outer_height, nullptr, nullptr, instance(), nullptr);
+    HWND hwnd = CreateWindowExA(extended_style, registered_class.c_str(), title, style, x, y,
+                                outer_width, outer_height, parent, nullptr, instance(), nullptr);
     if (hwnd == nullptr) {
         Q_set_message_box_handler(nullptr);
         std::fprintf(stderr, "%s: the window could not be created (error %lu)\n", title,
                      GetLastError());
         return nullptr;
     }
+    if (mode.kind == Q_DISPLAY_ROOT) ShowCursor(FALSE);
+    if (mode.kind == Q_DISPLAY_IN_WINDOW)
+        SetTimer(hwnd, preview_watch_timer, preview_watch_interval, nullptr);
     return main_window.window;
 }
 
@@ -357,11 +720,20 @@ int Q_run_main_loop(Q_window *window, Q_host_loop host) {
             DispatchMessageA(&msg);
             continue;
         }
-        // Messages the toolkit queued itself come next; then, with nothing waiting, a frame.
+        // Messages the toolkit queued itself come next; then, with nothing waiting, a frame,
+        // once it is due where the run is paced.
         int exit_code = 0;
         if (!host.handle_waiting_messages(&exit_code)) return exit_code;
         if (main_window.window == window && window != nullptr) {
+            if (host.pacer != nullptr) {
+                const std::int64_t wait = Q_time_to_next_frame(host.pacer);
+                if (wait > 0) {
+                    wait_for_messages(wait);
+                    continue;
+                }
+            }
             host.idle_frame(window);
+            if (host.pacer != nullptr) Q_frame_shown(host.pacer);
         } else {
             // The window is gone and its quit message not yet here: nothing to draw.
             WaitMessage();

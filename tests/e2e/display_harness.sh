@@ -89,19 +89,21 @@ client_size_is() {
     shot "$name" && [ "$("$probe" size "$work/$name.xwd")" = "$1 $2" ]
 }
 
-# start_virtual_display [XVFB ARGUMENT]...: a 2048 x 2048 screen, large enough that a window
-# of twice the usual size is still on it whole (screenshots read only what is on the screen),
-# made the display the program opens (tests/virtual_display.sh). Skips the test where no
-# virtual display can run or none came up in time.
+# start_virtual_display [XVFB ARGUMENT]...: a 2048 x 2048 screen (or virtual_screen=WxH),
+# large enough that a window of twice the usual size is still on it whole (screenshots read
+# only what is on the screen), made the display the program opens (tests/virtual_display.sh).
+# Skips the test where no virtual display can run or none came up in time.
 start_virtual_display() {
     require_tools Xvfb xdpyinfo
-    virtual_display_start "$work/xvfb.log" "$@" || skip "$virtual_display_error"
+    local screen=(-screen 0 "${virtual_screen:-2048x2048}x24") argument
+    for argument in "$@"; do [ "$argument" = -screen ] && screen=(); done
+    virtual_display_start "$work/xvfb.log" "${screen[@]}" "$@" || skip "$virtual_display_error"
 }
 
-# start_program: runs the program in the virtual display and sets window to its window's id,
-# found by its title.
+# start_program [FLAG]...: runs the program with the flags in the virtual display and sets
+# window to its window's id, found by its title.
 start_program() {
-    "$ostrand" >"$work/ostrand.out" 2>"$work/ostrand.err" &
+    "$ostrand" "$@" >"$work/ostrand.out" 2>"$work/ostrand.err" &
     app_pid=$!
     poll 60 "the window is found by its title" \
         sh -c "timeout 30 xdotool search --name '^$title\$' | head -n 1 | grep ."

@@ -2,11 +2,11 @@
 # run_windows_tests.sh -- the Windows executables under Wine, in a Wine prefix of their own in
 # a temporary folder: that they are single static executables; the unit tests built for
 # Windows (in a virtual X display, for those of the real window); ostrand-capture.exe against
-# the Linux ostrand-capture, frame by frame and row by row; and the real window driven with
-# the mouse and keyboard. The last line sums up: "windows: N passed, M failed, K skipped"; a
-# unit test that passed only when run a second time is named above it on a line
-# "flaky: NAME". Every wait has a deadline, and the whole run is given
-# OSTRAND_WINDOWS_TEST_SECONDS (default 2400).
+# the Linux ostrand-capture, frame by frame and row by row; the real window driven with the
+# mouse and keyboard; the whole screen, the screensaver (ostrand.scr) and the installer,
+# silently. The last line sums up: "windows: N passed, M failed, K skipped"; a unit test that
+# passed only when run a second time is named above it on a line "flaky: NAME". Every wait
+# has a deadline, and the whole run is given OSTRAND_WINDOWS_TEST_SECONDS (default 2400).
 # Usage: tests/windows/run_windows_tests.sh [WINDOWS_BUILD [LINUX_BUILD]]
 #        (default build/windows, built by scripts/windows, and build/release, which provides
 #        the Linux ostrand-capture, png_compare and xwd_probe)
@@ -79,7 +79,8 @@ end_wine_session() {
     return 0
 }
 
-for needed in "$windows_build/ostrand.exe" "$windows_build/tools/ostrand-capture.exe" \
+for needed in "$windows_build/ostrand.exe" "$windows_build/ostrand.scr" \
+    "$windows_build/tools/ostrand-capture.exe" \
     "$linux_build/tools/ostrand-capture" "$linux_build/tests/png_compare" \
     "$linux_build/tests/xwd_probe"; do
     [ -x "$needed" ] || [ -f "$needed" ] || {
@@ -93,7 +94,8 @@ done
 windows_own_dlls=' kernel32.dll user32.dll gdi32.dll msvcrt.dll ole32.dll oleaut32.dll advapi32.dll shell32.dll '
 static_executables() {
     local exe dll bad=0
-    for exe in "$windows_build/ostrand.exe" "$windows_build/tools/ostrand-capture.exe"; do
+    for exe in "$windows_build/ostrand.exe" "$windows_build/ostrand.scr" \
+        "$windows_build/tools/ostrand-capture.exe"; do
         local imports
         imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
         [ -n "$imports" ] || { echo "$exe: no imports found"; bad=1; }
@@ -282,6 +284,24 @@ end_wine_session
 check "a failed assertion's message box" bash "$here/assertion_box_under_wine.sh" \
     "$windows_build/tests/assertion_box.exe" "$linux_build/tests/xwd_probe" \
     "$windows_build/screenshots"
+end_wine_session
+check "the whole screen under Wine" bash "$here/fullscreen_under_wine.sh" \
+    "$windows_build/ostrand.exe" "$linux_build/tests/xwd_probe" "$windows_build/screenshots"
+end_wine_session
+check "the screensaver under Wine" bash "$here/screensaver_under_wine.sh" \
+    "$windows_build/ostrand.scr" "$linux_build/tests/xwd_probe" \
+    "$windows_build/tests/preview_parent.exe" "$windows_build/screenshots"
+end_wine_session
+
+# ---- The installer (scripts/windows makes it), run silently.
+installer_silently() {
+    local installer
+    installer=$(ls "$windows_build"/ostrand-*-win64.exe 2>/dev/null | head -n 1)
+    [ -n "$installer" ] || { echo "no installer in $windows_build (scripts/windows makes it)"; return 77; }
+    bash "$here/installer_under_wine.sh" "$installer" "$linux_build/tools/ostrand-capture" \
+        "$linux_build/tests/png_compare"
+}
+check "the installer, silently" installer_silently
 
 for name in "${flaky[@]}"; do echo "flaky: $name (under Wine; passed when run again)"; done
 echo "windows: $passed passed, $failed failed, $skipped skipped"

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# fullscreen_under_wine.sh -- ostrand.exe --fullscreen under Wine in a virtual X display: one
+# borderless window over the whole 1280 x 1024 screen, the picture by the scaling rule (a
+# 512 x 512 picture at twice its size, centred, black at the sides), a click at a screen
+# position reaching the picture pixel under it (the info hot spot opens the help panel), and
+# Esc and Alt+F4 each ending it with exit 0.
+# Usage: fullscreen_under_wine.sh OSTRAND_EXE XWD_PROBE [SHOT_DIR]. Wine's prefix and WINEDEBUG
+# come from the caller. Exit 77 where no virtual display can run.
+set -uo pipefail
+
+exe=$(realpath "$1")
+shot_dir=${3:-}
+# shellcheck source=../e2e/display_harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/display_harness.sh" "$exe" "$2"
+
+require_tools Xvfb xdotool xwd xwininfo wine
+
+ostrand=$work/ostrand.exe.sh
+printf '#!/bin/sh\nexec wine "%s" --fullscreen --fps 60\n' "$exe" >"$ostrand"
+chmod +x "$ostrand"
+keep_png() {
+    [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
+    mkdir -p "$shot_dir"
+    xwdtopnm "$work/$1.xwd" 2>/dev/null | pnmtopng >"$shot_dir/fullscreen-$1.png" 2>/dev/null
+}
+
+start_virtual_display -screen 0 1280x1024x24
+start_program
+geometry=$(xwininfo -id "$window")
+field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
+[ "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)" = '0 0 1280 1024' ] ||
+    fail "the window is not the whole 1280 x 1024 screen: $geometry"
+echo "the window covers the screen"
+
+# 1024 on the shorter side: scale 2, a 512 x 512 picture on the square from x 128 to 1152.
+# The help panel covers 5% to 95% of the picture across and 10% to 95% down.
+panel=($((128 + 2 * 28)) $((2 * 53)) $((128 + 2 * 484)) $((2 * 484)))
+poll 60 "the fractal shows inside the panel's area" shot_is_lit first "${panel[@]}"
+"$probe" black "$work/first.xwd" 0 0 128 1024 >/dev/null &&
+    "$probe" black "$work/first.xwd" 1152 0 1280 1024 >/dev/null ||
+    fail "the screen is not black beside the picture's square"
+keep_png first
+# Picture pixel (50, 30), in the info hot spot, is the block at screen (228, 60).
+xdo mousemove --window "$window" 229 61 click 1
+poll 60 "the help panel is up (all black)" shot_is_black help "${panel[@]}"
+keep_png help
+xdo windowfocus --sync "$window"
+xdo key Escape
+ends_with Esc 0
+
+start_program
+poll 60 "the fractal shows again" shot_is_lit again "${panel[@]}"
+xdo windowfocus --sync "$window"
+xdo key alt+F4
+ends_with Alt+F4 0
+[ -s "$work/ostrand.err" ] && fail "the program wrote to stderr: $(head -n 3 "$work/ostrand.err")"
+echo "full screen under Wine test passed"
