@@ -290,7 +290,8 @@ check "the whole screen under Wine" bash "$here/fullscreen_under_wine.sh" \
 end_wine_session
 check "the screensaver under Wine" bash "$here/screensaver_under_wine.sh" \
     "$windows_build/ostrand.scr" "$linux_build/tests/xwd_probe" \
-    "$windows_build/tests/preview_parent.exe" "$windows_build/screenshots"
+    "$windows_build/tests/preview_parent.exe" "$windows_build/tests/take_activation.exe" \
+    "$windows_build/screenshots"
 end_wine_session
 
 # ---- The installer (scripts/windows makes it), run silently.

@@ -3,15 +3,18 @@
 # Control Panel start it: an argument it does not know ends it at once with exit 2; /c shows
 # the settings dialog, which refuses a number out of range and saves one in range; /s covers
 # the whole screen, at the pace the settings saved, stays through a nudge of the pointer and
-# ends with exit 0 when the pointer moves; /p fills a window made by preview_parent.exe and
-# ends within a second (and Wine's own delay) of that window's end.
-# Usage: screensaver_under_wine.sh OSTRAND_SCR XWD_PROBE PREVIEW_PARENT_EXE [SHOT_DIR]. Wine's
-# prefix and WINEDEBUG come from the caller. Exit 77 where no virtual display can run.
+# ends with exit 0 when the pointer moves or another program's window takes activation
+# (take_activation.exe); /p fills a window made by preview_parent.exe and ends within a
+# second (and Wine's own delay) of that window's end.
+# Usage: screensaver_under_wine.sh OSTRAND_SCR XWD_PROBE PREVIEW_PARENT_EXE TAKE_ACTIVATION_EXE
+#        [SHOT_DIR]. Wine's prefix and WINEDEBUG come from the caller. Exit 77 where no virtual
+#        display can run.
 set -uo pipefail
 
 scr=$(realpath "$1")
 preview_parent=$(realpath "$3")
-shot_dir=${4:-}
+take_activation=$(realpath "$4")
+shot_dir=${5:-}
 # shellcheck source=../e2e/display_harness.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/display_harness.sh" "$scr" "$2"
 
@@ -115,6 +118,18 @@ alive "$app_pid" || fail "a nudge of the pointer ended the screensaver"
 xdo mousemove 440 340
 ends_with "moving the pointer" 0
 echo "the screensaver ended on the pointer's move"
+timeout 60 wineserver -w
+
+# Another program's window taking activation ends it too.
+run_scr /s
+find_window 'Ostrand Fractal Test'
+sleep 1
+alive "$app_pid" || fail "the screensaver ended by itself"
+timeout 60 wine "$take_activation" 10 &
+taker=$!
+ends_with "another window taking activation" 0
+wait "$taker"
+echo "the screensaver ended when another window took activation"
 timeout 60 wineserver -w
 
 # ---- /p: inside a window of preview_parent.exe's, ending with it; a second for the
