@@ -201,15 +201,16 @@ TEST_F(VectorisedFrame, RunsOnTheBestInstructionSetCompiledInAndSupported) {
     for (const std::int64_t target : targets) names += std::string(" ") + hwy::TargetName(target);
     std::printf("instruction sets compiled in and supported here:%s\n", names.c_str());
     EXPECT_STREQ(get_mandie_simd_target_name(), hwy::TargetName(targets.front())) << names;
-#if HWY_ARCH_X86_64
-    for (const std::int64_t wanted : {HWY_SSE4, HWY_AVX2, HWY_AVX3})
-        EXPECT_NE(HWY_TARGETS & wanted, 0) << hwy::TargetName(wanted) << " is not compiled in";
-#endif
 #if HWY_ARCH_WASM
     // The browser's build evaluates on WebAssembly's own vectors, not on emulated ones.
     EXPECT_STREQ(get_mandie_simd_target_name(), hwy::TargetName(HWY_WASM));
 #endif
 }
+#if HWY_ARCH_X86_64
+static_assert((HWY_TARGETS & HWY_SSE4) != 0 && (HWY_TARGETS & HWY_AVX2) != 0 &&
+                  (HWY_TARGETS & HWY_AVX3) != 0,
+              "x86-64 builds carry SSE4, AVX2 and AVX-512");
+#endif
 
 TEST_F(VectorisedFrame, SetsReachBlackAndTheWholeShade) {
     thingy = -1;

@@ -327,12 +327,17 @@ static void give_up_x11_presenter(void) {
     sdl_window.surface = nullptr;
 }
 
+// Presents left until the display is taken to refuse one (Q_sdl_refuse_shared_present);
+// negative: never.
+static int presents_until_refusal = -1;
+
 static void sdl_present(Q_window * /*window*/, const std::uint16_t *pixels, int width, int height,
                         int first_row, int end_row) {
     const Q_picture_placement *placement = sdl_window.fullscreen ? &sdl_window.placement : nullptr;
     if (sdl_window.x11_presenter) {
-        if (Q_x11_shm_present(sdl_window.x11_presenter, pixels, width, height, first_row, end_row,
-                              placement)) {
+        const bool refused = presents_until_refusal >= 0 && presents_until_refusal-- == 0;
+        if (!refused && Q_x11_shm_present(sdl_window.x11_presenter, pixels, width, height,
+                                          first_row, end_row, placement)) {
             return;
         }
         give_up_x11_presenter();
@@ -533,6 +538,10 @@ SDL_Window *Q_sdl_window_of(const Q_window *window) {
 const char *Q_sdl_present_path(const Q_window *window) {
     if (!Q_sdl_window_of(window)) return "none";
     return sdl_window.x11_presenter ? "x11-shm" : "sdl-surface";
+}
+
+void Q_sdl_refuse_shared_present(int presents) {
+    presents_until_refusal = presents;
 }
 
 void Q_sdl_finish_presents(const Q_window *window) {

@@ -35,9 +35,9 @@ poll 60 "the picture moves" shot_differs_from moved first "${square[@]}"
 
 # The hot spot at picture pixel (60, 30) is screen pixel (540, 60); the help panel (picture
 # 29..511 across, 56..511 down) then covers screen 478..1442 across and 112..1022 down.
-xdotool mousemove 540 60 click 1
+xdo mousemove 540 60 click 1
 poll 60 "the help panel is up (all black)" shot_is_black help 478 112 1442 1022
-xdotool key Escape
+xdo key Escape
 ends_with Esc 0
 
 # ---- Another program's window, 640 x 480: a 480 x 480 picture at x1, 80 pixels in.

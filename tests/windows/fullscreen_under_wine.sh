@@ -41,17 +41,17 @@ poll 60 "the fractal shows inside the panel's area" shot_is_lit first "${panel[@
     fail "the screen is not black beside the picture's square"
 keep_png first
 # Picture pixel (50, 30), in the info hot spot, is the block at screen (228, 60).
-xdotool mousemove --window "$window" 229 61 click 1
+xdo mousemove --window "$window" 229 61 click 1
 poll 60 "the help panel is up (all black)" shot_is_black help "${panel[@]}"
 keep_png help
-xdotool windowfocus --sync "$window"
-xdotool key Escape
+xdo windowfocus --sync "$window"
+xdo key Escape
 ends_with Esc 0
 
 start_program
 poll 60 "the fractal shows again" shot_is_lit again "${panel[@]}"
-xdotool windowfocus --sync "$window"
-xdotool key alt+F4
+xdo windowfocus --sync "$window"
+xdo key alt+F4
 ends_with Alt+F4 0
 [ -s "$work/ostrand.err" ] && fail "the program wrote to stderr: $(head -n 3 "$work/ostrand.err")"
 echo "full screen under Wine test passed"

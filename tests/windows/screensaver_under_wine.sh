@@ -37,7 +37,7 @@ run_scr() {
     app_pid=$!
 }
 find_window() {  # find_window TITLE: sets window to the id of the window titled TITLE
-    poll 60 "a window titled '$1' is up" sh -c "xdotool search --name '^$1\$' | head -n 1 | grep ."
+    poll 60 "a window titled '$1' is up" sh -c "timeout 30 xdotool search --name '^$1\$' | head -n 1 | grep ."
     window=$(head -n 1 "$work/last_probe")
 }
 frames_per_second_saved() {
@@ -58,26 +58,26 @@ for arguments in '/x' '/p' '/p:12ab' '/s /c' '/p 12345'; do
         fail "'$arguments' does not say one line: $(cat "$work/refused.err")"
     echo "refused '$arguments': $(tr -d '\r' <"$work/refused.err")"
 done
-[ -z "$(xdotool search --name 'Ostrand' 2>/dev/null)" ] || fail "a refused start left a window"
+[ -z "$(timeout 30 xdotool search --name 'Ostrand' 2>/dev/null)" ] || fail "a refused start left a window"
 
 # ---- /c: the dialog shows; 0 is refused with a warning and nothing saved; 2 is saved.
 run_scr /c
 find_window 'Ostrand settings'
 keep_png settings "$window"
-xdotool windowfocus --sync "$window"
-xdotool type 0  # the number is selected as the dialog opens: this replaces it
-xdotool key Return
+xdo windowfocus --sync "$window"
+xdo type 0  # the number is selected as the dialog opens: this replaces it
+xdo key Return
 find_window 'Ostrand'
 warning=$window
-xdotool windowfocus --sync "$warning"
-xdotool key Return
-poll 30 "the warning is gone" sh -c "! xdotool search --name '^Ostrand\$' | grep -q ."
+xdo windowfocus --sync "$warning"
+xdo key Return
+poll 30 "the warning is gone" sh -c "! timeout 30 xdotool search --name '^Ostrand\$' | grep -q ."
 alive "$app_pid" || fail "the dialog ended on a number out of range"
 [ -z "$(frames_per_second_saved)" ] || fail "a number out of range was saved"
 find_window 'Ostrand settings'
-xdotool windowfocus --sync "$window"
-xdotool type 2  # the refused number is selected again
-xdotool key Return
+xdo windowfocus --sync "$window"
+xdo type 2  # the refused number is selected again
+xdo key Return
 ends_with "OK in the settings" 0
 [ "$(frames_per_second_saved)" = 2 ] ||
     fail "the settings saved '$(frames_per_second_saved)', not 2 frames a second"
@@ -85,7 +85,7 @@ echo "the settings dialog saved 2 frames a second"
 timeout 60 wineserver -w
 
 # ---- /s: over the whole screen, at the saved pace, ended by moving the pointer.
-xdotool mousemove 400 300
+xdo mousemove 400 300
 run_scr /s
 find_window 'Ostrand Fractal Test'
 geometry=$(xwininfo -id "$window")
@@ -112,10 +112,10 @@ most=$((2 * elapsed + 2))
 [ "$changes" -ge 1 ] || fail "the picture did not change in ${elapsed} s"
 [ "$changes" -le "$most" ] || fail "$changes changes in ${elapsed} s: not the saved 2 frames a second"
 # A nudge of a pixel or two is not the user; a move of more than a few is.
-xdotool mousemove 402 301
+xdo mousemove 402 301
 sleep 1
 alive "$app_pid" || fail "a nudge of the pointer ended the screensaver"
-xdotool mousemove 440 340
+xdo mousemove 440 340
 ends_with "moving the pointer" 0
 echo "the screensaver ended on the pointer's move"
 timeout 60 wineserver -w
