@@ -18,6 +18,8 @@ require_tools Xvfb xdotool xwd xwininfo wine
 ostrand=$work/ostrand.exe.sh
 printf '#!/bin/sh\nexec wine "%s" --fullscreen --fps 60\n' "$exe" >"$ostrand"
 chmod +x "$ostrand"
+# Whatever the program leaves in Wine's session ends with the test.
+cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
 keep_png() {
     [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
     mkdir -p "$shot_dir"

@@ -20,6 +20,8 @@ shot_dir=${5:-}
 
 require_tools Xvfb xdotool xwd xwininfo wine
 settings_key='HKCU\Software\Ostrand'
+# Whatever the screensaver leaves in Wine's session ends with the test.
+cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
 
 keep_png() {  # keep_png NAME [WINDOW]: a screenshot of WINDOW (the root) as SHOT_DIR/NAME.png
     [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
