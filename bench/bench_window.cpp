@@ -7,6 +7,9 @@
 //       the program's start-up, then its loop (messages, then one frame step, paint and
 //       present) in its real window; after one settling second, counts frames for SECONDS.
 //       Prints "program FRAMES_PER_SECOND CLIENT_WIDTH CLIENT_HEIGHT".
+//   bench_window fullscreen SECONDS
+//       the same on the whole screen (--fullscreen): the picture scaled by the rule.
+//       Prints "fullscreen FRAMES_PER_SECOND CLIENT_WIDTH CLIENT_HEIGHT".
 //   bench_window headless WIDTH HEIGHT SECONDS
 //       the same start-up and loop on an offscreen window of that client size: the frames the
 //       program makes when presenting costs nothing but the copy into the window's pixels.
@@ -115,14 +118,19 @@ double run_loop(Q_window *window, double seconds) {
     });
 }
 
-int run_program(double seconds) {
+int run_program(const char *kind, double seconds) {
+    if (std::strcmp(kind, "fullscreen") == 0) {
+        Q_display_mode mode;
+        mode.kind = Q_DISPLAY_FULLSCREEN;
+        Q_set_display_mode(mode);
+    }
     // Start-up comes in run_loop, as for the headless window, not inside the creation.
     Q_window *window = Q_create_main_window(&Q_program_window, nullptr);
     if (window == nullptr) return 1;
     const double rate = run_loop(window, seconds);
     int width = 0, height = 0;
     Q_get_client_size(window, &width, &height);
-    std::printf("program %.1f %d %d\n", rate, width, height);
+    std::printf("%s %.1f %d %d\n", kind, rate, width, height);
     Q_destroy_window(window);
     Q_shutdown_platform();
     return rate > 0.0 ? 0 : 1;
@@ -183,16 +191,17 @@ int run_bare(const char *kind, int width, int height, double seconds) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 && std::strcmp(argv[1], "program") == 0) {
-        return run_program(seconds_argument(argv[2]));
+    if (argc == 3 &&
+        (std::strcmp(argv[1], "program") == 0 || std::strcmp(argv[1], "fullscreen") == 0)) {
+        return run_program(argv[1], seconds_argument(argv[2]));
     }
     const bool sized = argc == 5 && (std::strcmp(argv[1], "headless") == 0 ||
                                      std::strcmp(argv[1], "bare-surface") == 0 ||
                                      std::strcmp(argv[1], "bare-renderer") == 0);
     if (!sized) {
         usage(
-            "usage: bench_window program SECONDS | headless|bare-surface|bare-renderer WIDTH "
-            "HEIGHT SECONDS");
+            "usage: bench_window program|fullscreen SECONDS | headless|bare-surface|bare-renderer "
+            "WIDTH HEIGHT SECONDS");
     }
     const int width = extent_argument(argv[2], "WIDTH");
     const int height = extent_argument(argv[3], "HEIGHT");

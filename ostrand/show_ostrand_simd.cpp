@@ -52,6 +52,8 @@ static const std::int32_t *const shade_table = get_mandie_shade_table();
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "show_ostrand_simd_wasm-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace ostrand_simd {
 namespace HWY_NAMESPACE {

@@ -1,7 +1,8 @@
 # install.cmake -- Ostrand installed like a desktop program, and its Debian package: both
 # programs, a menu entry, an icon the program draws itself as it is built, a manual page for
-# each program, and CPack's .deb with its run-time dependencies. Included from the root
-# CMakeLists.txt on Linux, once both programs are targets.
+# each program, the program once more where XScreenSaver runs its screensavers with its entry
+# in the daemon's settings, and CPack's .deb with its run-time dependencies. Included from the
+# root CMakeLists.txt on Linux, once both programs are targets.
 include(GNUInstallDirs)
 
 set(ostrand_packaging_build_dir ${CMAKE_BINARY_DIR}/packaging)
@@ -11,6 +12,13 @@ install(TARGETS ostrand ostrand-capture
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/ostrand.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ostrand)
+
+# XScreenSaver looks for its screensavers in libexec/xscreensaver and for their settings in
+# share/xscreensaver/config (Debian's xscreensaver 6): the daemon runs `ostrand --root`.
+install(TARGETS ostrand
+    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver COMPONENT ostrand)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/ostrand.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config COMPONENT ostrand)
 
 # The icon is one frame of the fractal, made by the capture tool just built: a fixed clock
 # and frame, so every build draws the same picture.

@@ -85,6 +85,9 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME Ostrand)
 set(CPACK_NSIS_DISPLAY_NAME Ostrand)
 set(CPACK_NSIS_INSTALLED_ICON_NAME ostrand.exe)
+# The installer and the uninstaller show the program's icon too.
+set(CPACK_NSIS_MUI_ICON ${ostrand_icon_file})
+set(CPACK_NSIS_MUI_UNIICON ${ostrand_icon_file})
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
 # The Start menu: Ostrand itself (and CPack's own entry for the uninstaller).
 set(CPACK_PACKAGE_EXECUTABLES ostrand Ostrand)

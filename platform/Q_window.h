@@ -289,7 +289,8 @@ void Q_shutdown_platform(void);
 // ---- The program's start: defined once by the toolkit (Q_main.cpp) ----
 
 // Reads the program's flags (Q_program_flags.h: 0 after --help, 2 for a bad one), opens the
-// real window in the display mode they chose (start-up runs inside its creation), shows and
-// paints it once, runs the loop, paced where the flags ask, until the window is closed and
-// returns the exit code. Each platform's entry point calls it with the process's arguments.
+// real window the program describes (Q_program_window, Q_program.h) in the display mode the
+// flags chose (start-up runs inside its creation), shows and paints it once, runs the loop,
+// paced where the flags ask, until the window is closed and returns the exit code. Each
+// platform's entry point calls it with the arguments the process was started with.
 int Q_run_program(int argc, char **argv);

@@ -1,6 +1,9 @@
 // soak.cpp -- a long headless run of the whole program under a stream of random presses,
-// releases and moves: resident memory must stay flat and the frame time must not creep.
-// Usage: soak [--frames N] [--size WxH] [--seed S]   (defaults 100000, 64x48, 1)
+// releases and moves: resident memory must stay flat, the run must end with code 0, and (with
+// --frame-time-limit, as scripts/soak runs it) the frame time must not creep. The suite runs
+// it short, beside other tests and under the sanitizers, where a frame's time says nothing.
+// Usage: soak [--frames N] [--size WxH] [--seed S] [--frame-time-limit]
+// (defaults 100000, 64x48, 1)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -78,7 +81,8 @@ static void post_random_events(Q_window *window, int width, int height) {
 }
 
 // Reads the flags into the run's settings; false for anything it does not know or allow.
-static bool parse_arguments(int argc, char **argv, long *frames, int *width, int *height) {
+static bool parse_arguments(int argc, char **argv, long *frames, int *width, int *height,
+                            bool *limit_frame_time) {
     for (int i = 1; i < argc; ++i) {
         const bool has_value = i + 1 < argc;
         if (std::strcmp(argv[i], "--frames") == 0 && has_value) {
@@ -87,6 +91,8 @@ static bool parse_arguments(int argc, char **argv, long *frames, int *width, int
             if (std::sscanf(argv[++i], "%dx%d", width, height) != 2) return false;
         } else if (std::strcmp(argv[i], "--seed") == 0 && has_value) {
             event_state = std::strtoull(argv[++i], nullptr, 10) | 1;
+        } else if (std::strcmp(argv[i], "--frame-time-limit") == 0) {
+            *limit_frame_time = true;
         } else {
             return false;
         }
@@ -97,9 +103,11 @@ static bool parse_arguments(int argc, char **argv, long *frames, int *width, int
 int main(int argc, char **argv) {
     long frames = 100000;
     int width = 64, height = 48;
-    if (!parse_arguments(argc, argv, &frames, &width, &height)) {
+    bool limit_frame_time = false;
+    if (!parse_arguments(argc, argv, &frames, &width, &height, &limit_frame_time)) {
         std::fprintf(stderr,
-                     "usage: soak [--frames N (>= 100)] [--size WxH (1..1000)] [--seed S]\n");
+                     "usage: soak [--frames N (>= 100)] [--size WxH (1..1000)] [--seed S] "
+                     "[--frame-time-limit]\n");
         return 2;
     }
 
@@ -160,10 +168,13 @@ int main(int argc, char **argv) {
                 frames, width, height, total, help_frames, warm_up);
     std::printf("soak: resident memory %ld KiB after warm-up, peak growth %ld KiB (limit %ld)\n",
                 baseline / 1024, growth / 1024, max_growth_bytes / 1024);
-    std::printf(
-        "soak: mean frame %.1f us in the first tenth, %.1f us in the last (ratio %.2f, "
-        "limit %.1f)\n",
-        first_mean * 1e6, last_mean * 1e6, last_mean / first_mean, max_frame_time_ratio);
+    std::printf("soak: mean frame %.1f us in the first tenth, %.1f us in the last (ratio %.2f, ",
+                first_mean * 1e6, last_mean * 1e6, last_mean / first_mean);
+    if (limit_frame_time) {
+        std::printf("limit %.1f)\n", max_frame_time_ratio);
+    } else {
+        std::printf("not judged)\n");
+    }
 
     std::fflush(stdout);
 
@@ -179,7 +190,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "soak: resident memory grew by %ld bytes\n", growth);
         ok = false;
     }
-    if (last_mean > max_frame_time_ratio * first_mean) {
+    if (limit_frame_time && last_mean > max_frame_time_ratio * first_mean) {
         std::fprintf(stderr, "soak: the frame time crept up\n");
         ok = false;
     }

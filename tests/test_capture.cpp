@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -365,6 +366,35 @@ TEST_F(CaptureTool, PressOnTheInfoSpotOpensTheHelpPanelInBlack) {
     EXPECT_EQ(differing_outside, 0) << "the press should change only the panel";
 }
 
+// Events of one frame act in the order given. CANCEL does something only with the help panel
+// up: the info spot then CANCEL at one frame leaves the panel closed, CANCEL then the info
+// spot leaves it open (892 x 866: the panel spans 44..847 across and 86..822 down).
+TEST_F(CaptureTool, EventsOfOneFrameKeepTheirOrder) {
+    const std::vector<std::string> info = {"--press", "100,50@1", "--release", "100,50@1"};
+    const std::vector<std::string> cancel = {"--press", "140,762@1", "--release", "140,762@1"};
+    const auto lit_inside_panel = [this](const std::vector<std::string> &first,
+                                         const std::vector<std::string> &second) {
+        std::vector<std::string> args{"--size",  "892x866", "--frames", "4",
+                                      "--clock", "77",      "--png",    "last.png"};
+        args.insert(args.end(), first.begin(), first.end());
+        args.insert(args.end(), second.begin(), second.end());
+        const tool_result result = run(args);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        const rgb_image_type image = read_png(work / "last.png");
+        long lit = 0;
+        for (int y = 95; y < 815; ++y) {
+            for (int x = 50; x < 840; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * 892 + x) * 3;
+                lit += image.rgb.size() > at + 2 &&
+                       (image.rgb[at] | image.rgb[at + 1] | image.rgb[at + 2]) != 0;
+            }
+        }
+        return lit;
+    };
+    EXPECT_GT(lit_inside_panel(info, cancel), 1000) << "opened and closed: the fractal shows";
+    EXPECT_EQ(lit_inside_panel(cancel, info), 0) << "closed (nothing) and opened: the panel";
+}
+
 struct unwritable_case {
     const char *name;
     std::vector<std::string> args;
@@ -383,6 +413,15 @@ TEST_P(CaptureUnwritableOutput, ExitOneWithOneLineAndNothingHalfWritten) {
     std::ofstream(work / "plain-file") << "x";
     for (const std::string &folder : GetParam().folders_before)
         fs::create_directories(work / folder);
+    // A device written to is never removed or replaced, even after a failed write: the same
+    // kind of file with the same device number afterwards.
+    std::vector<std::pair<std::string, struct stat>> devices;
+    for (const std::string &arg : GetParam().args) {
+        if (arg.rfind("/dev/", 0) != 0) continue;
+        struct stat before {};
+        ASSERT_EQ(stat(arg.c_str(), &before), 0) << arg;
+        devices.emplace_back(arg, before);
+    }
     const tool_result result = run(GetParam().args);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
@@ -390,8 +429,12 @@ TEST_P(CaptureUnwritableOutput, ExitOneWithOneLineAndNothingHalfWritten) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(list_tree(work), GetParam().left_after);
     EXPECT_EQ(read_file(work / "plain-file"), "x");
-    // A device is never removed, even after a failed write to it.
-    EXPECT_TRUE(fs::exists("/dev/full"));
+    for (const auto &[device, before] : devices) {
+        struct stat after {};
+        ASSERT_EQ(stat(device.c_str(), &after), 0) << device << " is gone";
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << device;
+        EXPECT_EQ(after.st_rdev, before.st_rdev) << device;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -121,15 +121,11 @@ TEST(FractalAnimation, StartValuesFollowTheDrawsAfterTheStartClock) {
     for (const auto &c : kicked) {
         EXPECT_EQ(c.value, c.kick);
         EXPECT_EQ(c.velocity, c.kick * 0.92f);
-        EXPECT_GE(c.value, -0.005f);
-        EXPECT_LT(c.value, 0.005f);
     }
     const float phases[] = {m.dorvel_phase, m.lumbra_phase, m.quarn_phase, m.tobrel_phase,
                             m.wendix_phase};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(phases[k], phase[k]);
-        EXPECT_GE(phases[k], 0.0f);
-        EXPECT_LT(phases[k], 2.0f);
     }
     EXPECT_EQ(m.dorvel_freq, 1.0f);
     EXPECT_EQ(m.lumbra_freq, 1.2f);

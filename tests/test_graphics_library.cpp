@@ -375,48 +375,71 @@ TEST(WorldView, CircleTableHoldsSixteenPointsClockwiseFromTheTop) {
 
 // ---- Lines ------------------------------------------------------------------------------------
 
-TEST(Lines, ThinLineLeavesOutItsEndPixel) {
-    Graphics g(900, 900);
-    color(1);
-    linewidth(1.0);
-    move2(10.5, 889.5);
-    draw2(20.5, 889.5);
-    EXPECT_EQ(g.inked(), rectangle(10, 10, 20, 11));
+// One line from one pixel centre to another, in a 900 x 900 window (world y runs up: world
+// y 889.5 is pixel row 10), and the pixels it inks.
+struct LineCase {
+    const char *name;
+    double width;
+    double from_x, from_y, to_x, to_y;
+    std::set<Pixel> (*inked)();
+};
+
+void PrintTo(const LineCase &c, std::ostream *os) {
+    *os << c.name;
 }
 
-TEST(Lines, WideLineIsABundleShiftedAcrossItsMainDirection) {
+class Lines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(Lines, InkExactlyTheirPixels) {
+    const LineCase &c = GetParam();
+    Graphics g(900, 900);
+    color(1);
+    linewidth(c.width);
+    move2(c.from_x, c.from_y);
+    draw2(c.to_x, c.to_y);
+    EXPECT_EQ(g.inked(), c.inked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Lines,
+    ::testing::Values(
+        // A thin line leaves out its end pixel.
+        LineCase{"Thin", 1.0, 10.5, 889.5, 20.5, 889.5, [] { return rectangle(10, 10, 20, 11); }},
+        // A wide line is a bundle of thin ones shifted across its main direction.
+        LineCase{"WideShallow", 3.0, 10.5, 889.5, 20.5, 887.5,
+                 [] {
+                     return surface_lines(
+                         900, 900,
+                         {{{10, 9}, {20, 11}}, {{10, 10}, {20, 12}}, {{10, 11}, {20, 13}}});
+                 }},
+        // Steep and diagonal bundles are shifted sideways.
+        LineCase{"WideSteep", 2.0, 50.5, 800.5, 50.5, 700.5,
+                 [] { return rectangle(49, 99, 51, 199); }},
+        LineCase{
+            "WideDiagonal", 2.0, 100.5, 799.5, 105.5, 794.5,
+            [] {
+                return surface_lines(900, 900, {{{99, 100}, {104, 105}}, {{100, 100}, {105, 105}}});
+            }},
+        // A wide line of no length draws nothing.
+        LineCase{"WideOfNoLength", 4.0, 20.5, 879.5, 20.5, 879.5,
+                 [] { return std::set<Pixel>{}; }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// After a bundle the cursor is where its last line ended, (20, 13), and a thin line straight
+// after starts there.
+TEST(LineCursor, FollowsTheBundlesLastLine) {
     Graphics g(900, 900);
     color(1);
     linewidth(3.0);
     move2(10.5, 889.5);
     draw2(20.5, 887.5);
-    EXPECT_EQ(
-        g.inked(),
-        surface_lines(900, 900, {{{10, 9}, {20, 11}}, {{10, 10}, {20, 12}}, {{10, 11}, {20, 13}}}));
     EXPECT_FLOAT_EQ(Q_get_graphics_cursor().x, 20.5f);
     EXPECT_NEAR(Q_get_graphics_cursor().y, 12.5f, 1e-4);
-    // A thin line straight after starts where the bundle's last line ended, (20, 13).
     g.erase();
     color(1);
     linewidth(1.0);
     draw2(23.5, 886.5);
     EXPECT_EQ(g.inked(), rectangle(20, 13, 23, 14));
-}
-
-TEST(Lines, SteepAndDiagonalBundlesAreShiftedSideways) {
-    Graphics g(900, 900);
-    color(1);
-    linewidth(2.0);
-    move2(50.5, 800.5);  // pixel (50, 99)
-    draw2(50.5, 700.5);  // pixel (50, 199)
-    EXPECT_EQ(g.inked(), rectangle(49, 99, 51, 199));
-
-    g.erase();
-    color(1);
-    move2(100.5, 799.5);  // pixel (100, 100)
-    draw2(105.5, 794.5);  // pixel (105, 105)
-    EXPECT_EQ(g.inked(),
-              surface_lines(900, 900, {{{99, 100}, {104, 105}}, {{100, 100}, {105, 105}}}));
 }
 
 class LineWidths : public ::testing::TestWithParam<std::pair<double, std::vector<int>>> {};
@@ -447,15 +470,6 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{2.5, std::vector{-1, 0, 1}}, std::pair{3.0, std::vector{-1, 0, 1}},
                       std::pair{4.0, std::vector{-2, -1, 0, 1}},
                       std::pair{5.0, std::vector{-2, -1, 0, 1, 2}}));
-
-TEST(Lines, WideLineOfNoLengthDrawsNothing) {
-    Graphics g(64, 64);
-    color(1);
-    linewidth(4.0);
-    move2(20.5, 20.5);
-    draw2(20.5, 20.5);
-    EXPECT_TRUE(g.inked().empty());
-}
 
 // ---- Coordinates that cannot be pixels --------------------------------------------------------
 

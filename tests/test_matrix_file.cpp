@@ -98,11 +98,6 @@ INSTANTIATE_TEST_SUITE_P(Lengths, MatrixFileLength,
                                            LengthCase{"Longer", 150, 2, 100}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MatrixFile, MissingFileIsUnreadableAndLeavesTheMatrixZero) {
-    EXPECT_FALSE(load_image_file((directory + "/test.bmp").c_str()));
-    for (int k = 0; k < 100; ++k) EXPECT_EQ(element(k / 10, k % 10), 0);
-}
-
 TEST_F(MatrixFile, WordsAreSignedLittleEndian) {
     std::vector<std::uint8_t> bytes = {0x04, 0x03, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF,
                                        0x00, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF, 0x7F};
@@ -124,32 +119,32 @@ TEST_F(MatrixFile, PartialWordKeepsThePreviousValue) {
     EXPECT_EQ(element(9, 9), 1099);
 }
 
-#ifndef _WIN32
-// A name that is not a regular file is unreadable at once: the read never waits on a FIFO
-// with no writer, and a directory or a device is not taken for a matrix.
-TEST_F(MatrixFile, NonRegularFilesAreUnreadableWithoutBlocking) {
-    const std::string fifo = path("fifo.bmp");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string subdirectory = path("directory.bmp");
-    ASSERT_EQ(mkdir(subdirectory.c_str(), 0700), 0);
-
-    alarm(10);  // a read that blocks ends the test instead of hanging it
-    for (const std::string &name : {fifo, subdirectory, std::string("/dev/zero")}) {
-        EXPECT_FALSE(load_image_file(name.c_str())) << name;
-    }
-    alarm(0);
-    for (int k = 0; k < 100; ++k) EXPECT_EQ(element(k / 10, k % 10), 0);
-}
-#else
-// A directory or a device name is not taken for a matrix (pipes: test_platform_win32).
-TEST_F(MatrixFile, NonRegularFilesAreUnreadable) {
+// A name that cannot be read as a matrix (missing, or not a regular file) is unreadable at
+// once and keeps the matrix that an earlier read filled: the read never waits on a FIFO with
+// no writer, and a directory or a device is not taken for a matrix.
+TEST_F(MatrixFile, UnreadableNamesKeepTheMatrix) {
+    ASSERT_TRUE(load_image_file(write_file("full.bmp", little_endian_words(1000, 100)).c_str()));
+    std::vector<std::string> names = {path("missing.bmp")};
     const std::string subdirectory = path("directory.bmp");
     ASSERT_TRUE(fs::create_directory(subdirectory));
-    for (const std::string &name : {subdirectory, std::string("NUL"), std::string("CON")}) {
-        EXPECT_FALSE(load_image_file(name.c_str())) << name;
-    }
-    for (int k = 0; k < 100; ++k) EXPECT_EQ(element(k / 10, k % 10), 0);
-}
+    names.push_back(subdirectory);
+#ifndef _WIN32
+    const std::string fifo = path("fifo.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    names.insert(names.end(), {fifo, "/dev/zero"});
+    alarm(10);  // a read that blocks ends the test instead of hanging it
+#else
+    names.insert(names.end(), {"NUL", "CON"});  // pipes: test_platform_win32
 #endif
+    for (const std::string &name : names) {
+        EXPECT_FALSE(load_image_file(name.c_str())) << name;
+        for (int k = 0; k < 100; ++k) {
+            ASSERT_EQ(element(k / 10, k % 10), 1000 + k) << name << ", element " << k;
+        }
+    }
+#ifndef _WIN32
+    alarm(0);
+#endif
+}
 
 }  // namespace

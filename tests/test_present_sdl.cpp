@@ -331,4 +331,30 @@ TEST_F(RealWindow, PresentsWhileHiddenGoOnAndShowAgain) {
     EXPECT_TRUE(presents_until_shown("shown again"));
 }
 
+// The display refuses a present through the shared images mid-run: that same present goes
+// through SDL's window surface instead and shows every row, not only the rows drawn since
+// the last present (the surface held none of the earlier ones), and later presents keep to
+// the surface.
+TEST_F(RealWindow, ARefusedSharedPresentFallsBackShowingEveryRow) {
+    if (std::string(expected_path) != "x11-shm") GTEST_SKIP() << "no shared-memory images here";
+    Q_fill_rect(back_buffer, 0, 10, width, 12, 0x7C1F);
+    Q_present(window, back_buffer);
+    ASSERT_EQ(first_difference(), "");
+    scribble(false);
+    Q_sdl_refuse_shared_present(1);
+    Q_fill_rect(back_buffer, 8, 20, 9, 21, 0x03FF);
+    Q_present(window, back_buffer);  // goes through
+    EXPECT_STREQ(Q_sdl_present_path(window), "x11-shm");
+    EXPECT_EQ(first_difference(20, 21, scribble_colour), "");
+    Q_fill_rect(back_buffer, 30, 40, 31, 41, 0x7FFF);
+    Q_present(window, back_buffer);  // refused: the surface takes it
+    Q_sdl_refuse_shared_present(-1);
+    EXPECT_STREQ(Q_sdl_present_path(window), "sdl-surface");
+    EXPECT_EQ(first_difference(), "") << "after the refused present";
+    Q_fill_rect(back_buffer, 0, 50, width, 51, 0x0000);
+    Q_present(window, back_buffer);
+    EXPECT_EQ(first_difference(), "") << "after the next present";
+    expected_path = "sdl-surface";
+}
+
 }  // namespace

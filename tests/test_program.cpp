@@ -268,11 +268,20 @@ TEST_F(Program, IdleFrameStepsThenCallsTheHookThenPaints) {
     EXPECT_GT(white, 0);
 }
 
+// The host's loop, as Q_run_message_loop runs it, but given a bound: a close that did not end
+// it would otherwise make frames until ctest's deadline.
 TEST_F(Program, CloseEndsTheLoopWithExitCodeZero) {
     first_paint();
     Q_post_message(window, Q_WM_CLOSE, 0, 0);
-    EXPECT_EQ(Q_run_message_loop(window), 0);
-    window = nullptr;  // destroyed on the way
+    int exit_code = -1, frames = 0;
+    while (Q_handle_waiting_messages(&exit_code)) {
+        ASSERT_LT(frames, 100) << "the loop still runs after the close";
+        Q_idle_frame(window);
+        ++frames;
+    }
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(frames, 0);  // the close, the destroy and the quit all come before a frame
+    window = nullptr;      // destroyed on the way
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace {
 struct run_result {
     int result;
     Q_display_mode mode;
+    std::string program_name;  // the mode's, which points into the arguments, gone afterwards
     std::string out, err;
 };
 
@@ -26,6 +27,8 @@ run_result read_flags(std::vector<std::string> arguments) {
     run.result = Q_read_program_flags(static_cast<int>(argv.size()), argv.data(), &run.mode);
     run.out = testing::internal::GetCapturedStdout();
     run.err = testing::internal::GetCapturedStderr();
+    run.program_name = run.mode.program_name;
+    run.mode.program_name = nullptr;
     return run;
 }
 
@@ -59,7 +62,7 @@ TEST(ProgramFlags, ModesAndPaces) {
         EXPECT_EQ(run.mode.kind, c.kind) << shown;
         EXPECT_EQ(run.mode.frames_per_second, c.frames_per_second) << shown;
         EXPECT_EQ(run.mode.window_id, c.window_id) << shown;
-        EXPECT_STREQ(run.mode.program_name, "prog");
+        EXPECT_EQ(run.program_name, "prog");
     }
 }
 

@@ -1,5 +1,6 @@
 // test_render_simd.cpp -- the vectorised evaluation against the one-cell-at-a-time frame:
-// whole frames of colour indices, bit for bit, on every instruction set compiled in.
+// whole frames of colour indices, bit for bit, on every instruction set compiled in (natively
+// and, built by the web-unit preset, on WebAssembly's vectors under node).
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
@@ -21,6 +22,25 @@
 #include "show_ostrand_simd.h"
 
 namespace {
+
+// The instruction sets to test, every one compiled in and supported here, and the choice of
+// one of them (0: the best again). A build for one instruction set alone, as the browser's,
+// has no choice to make at run time and no Highway library to make it.
+std::vector<std::int64_t> targets_to_test() {
+#ifdef HWY_COMPILE_ONLY_STATIC
+    return {HWY_STATIC_TARGET};
+#else
+    return hwy::SupportedAndGeneratedTargets();
+#endif
+}
+
+void use_target(std::int64_t target) {
+#ifdef HWY_COMPILE_ONLY_STATIC
+    ASSERT_TRUE(target == 0 || target == HWY_STATIC_TARGET) << hwy::TargetName(target);
+#else
+    hwy::SetSupportedTargetsForTest(target);
+#endif
+}
 
 // The program's view unless a set says otherwise: 10 iterations over the 5 x 5 square
 // centred on (0, -0.5).
@@ -122,7 +142,7 @@ class VectorisedFrame : public ::testing::Test {
         saved_thingy = thingy;
     }
     void TearDown() override {
-        hwy::SetSupportedTargetsForTest(0);
+        use_target(0);
         set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
         thingy = saved_thingy;
         Q_destroy_window(window);
@@ -147,10 +167,10 @@ TEST_P(EveryTarget, SameColourIndexAtEveryCell) {
     display_mandie(&scalar_record);
 
     set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
-    const auto targets = hwy::SupportedAndGeneratedTargets();
+    const auto targets = targets_to_test();
     ASSERT_FALSE(targets.empty());
     for (const std::int64_t target : targets) {
-        hwy::SetSupportedTargetsForTest(target);
+        use_target(target);
         ASSERT_STREQ(get_mandie_simd_target_name(), hwy::TargetName(target));
         set_up_record(&vectorised_record, c, size);
         display_mandie(&vectorised_record);
@@ -175,17 +195,22 @@ INSTANTIATE_TEST_SUITE_P(CoefficientsAndSizes, EveryTarget,
 // and supported here; x86-64 builds carry SSE4 up to AVX-512, so any processor from SSE4 on
 // evaluates on vectors.
 TEST_F(VectorisedFrame, RunsOnTheBestInstructionSetCompiledInAndSupported) {
-    const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    const std::vector<std::int64_t> targets = targets_to_test();
     ASSERT_FALSE(targets.empty());
     std::string names;
     for (const std::int64_t target : targets) names += std::string(" ") + hwy::TargetName(target);
     std::printf("instruction sets compiled in and supported here:%s\n", names.c_str());
     EXPECT_STREQ(get_mandie_simd_target_name(), hwy::TargetName(targets.front())) << names;
-#if HWY_ARCH_X86_64
-    for (const std::int64_t wanted : {HWY_SSE4, HWY_AVX2, HWY_AVX3})
-        EXPECT_NE(HWY_TARGETS & wanted, 0) << hwy::TargetName(wanted) << " is not compiled in";
+#if HWY_ARCH_WASM
+    // The browser's build evaluates on WebAssembly's own vectors, not on emulated ones.
+    EXPECT_STREQ(get_mandie_simd_target_name(), hwy::TargetName(HWY_WASM));
 #endif
 }
+#if HWY_ARCH_X86_64
+static_assert((HWY_TARGETS & HWY_SSE4) != 0 && (HWY_TARGETS & HWY_AVX2) != 0 &&
+                  (HWY_TARGETS & HWY_AVX3) != 0,
+              "x86-64 builds carry SSE4, AVX2 and AVX-512");
+#endif
 
 TEST_F(VectorisedFrame, SetsReachBlackAndTheWholeShade) {
     thingy = -1;
@@ -295,8 +320,8 @@ TEST_F(VectorisedFrame, ViewMovedAfterStartUpIsSampledAlike) {
             set_mandie_evaluation(MANDIE_SCALAR_EVALUATION);
             display_mandie(&scalar_record);
             set_mandie_evaluation(MANDIE_VECTORISED_EVALUATION);
-            for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-                hwy::SetSupportedTargetsForTest(target);
+            for (const std::int64_t target : targets_to_test()) {
+                use_target(target);
                 set_up_record(&vectorised_record, coefficient_sets[1], size);
                 move_view(&vectorised_record, view.magnification, view.translation);
                 display_mandie(&vectorised_record);
@@ -361,15 +386,15 @@ TEST(ColourTable, LanesAgreeWithTheShadeFormulaOnEveryTarget) {
     }
     const int count = static_cast<int>(magnitudes.size());
     std::vector<std::uint16_t> colors(count);
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        hwy::SetSupportedTargetsForTest(target);
+    for (const std::int64_t target : targets_to_test()) {
+        use_target(target);
         compute_mandie_colors_of_magnitudes(magnitudes.data(), count, colors.data());
         for (int n = 0; n < count; ++n) {
             ASSERT_EQ(colors[n], mandie_pixel_color(static_cast<float>(magnitudes[n])))
                 << hwy::TargetName(target) << ", " << std::hexfloat << magnitudes[n];
         }
     }
-    hwy::SetSupportedTargetsForTest(0);
+    use_target(0);
 }
 
 // The rows to repaint: strictly more than the threshold apart, at the edges of the vectors
@@ -392,8 +417,8 @@ TEST(RowsToRepaint, StrictlyBeyondTheThreshold) {
                 expected_rows[expected++] = static_cast<std::uint16_t>(j);
             }
         }
-        for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-            hwy::SetSupportedTargetsForTest(target);
+        for (const std::int64_t target : targets_to_test()) {
+            use_target(target);
             for (const int length : {count, 1, 0, 64, 65, 100}) {
                 int expected_here = 0;
                 while (expected_here < expected && expected_rows[expected_here] < length) {
@@ -406,7 +431,7 @@ TEST(RowsToRepaint, StrictlyBeyondTheThreshold) {
                 for (int k = 0; k < found; ++k) ASSERT_EQ(rows[k], expected_rows[k]);
             }
         }
-        hwy::SetSupportedTargetsForTest(0);
+        use_target(0);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "Q_math_tools.h"
 #include "Q_mouse.h"
@@ -65,14 +66,36 @@ TEST(Randomizer, RandomWrapsModulo32756AndNeverReachesOne) {
     EXPECT_TRUE(saw_zero);
 }
 
-TEST(MathTools, TablesSampleOneTurn) {
+// Entry i is the point at i hundredths of a turn on the unit circle (the turn a little short
+// of 2 pi, so the quarters are met to within 1e-6), and initialising again changes nothing.
+TEST(MathTools, TablesSampleOneTurnInEqualSteps) {
     Q_initialize_math_tools();
     EXPECT_EQ(Q_fast_sine(0), 0.0);
     EXPECT_EQ(Q_fast_cosine(0), 1.0);
-    EXPECT_NEAR(Q_fast_sine(25), 1.0, 1e-15);
-    EXPECT_EQ(Q_fast_sine(25), std::sin(25 * 0.01 * 6.2831852));
+    const struct {
+        int index;
+        double sine, cosine;
+    } quarters[] = {{25, 1.0, 0.0}, {50, 0.0, -1.0}, {75, -1.0, 0.0}};
+    for (const auto &q : quarters) {
+        EXPECT_NEAR(Q_fast_sine(q.index), q.sine, 1e-6) << q.index;
+        EXPECT_NEAR(Q_fast_cosine(q.index), q.cosine, 1e-6) << q.index;
+    }
+    double sines[Q_FAST_TRIG_SIZE], cosines[Q_FAST_TRIG_SIZE];
+    for (int i = 0; i < Q_FAST_TRIG_SIZE; ++i) {
+        sines[i] = Q_fast_sine(i);
+        cosines[i] = Q_fast_cosine(i);
+        EXPECT_NEAR(sines[i] * sines[i] + cosines[i] * cosines[i], 1.0, 1e-15) << i;
+        if (i == 0) continue;
+        // The angle from the entry before: sin and cos of the difference of the two angles.
+        const double step = std::atan2(sines[i] * cosines[i - 1] - cosines[i] * sines[i - 1],
+                                       cosines[i] * cosines[i - 1] + sines[i] * sines[i - 1]);
+        EXPECT_NEAR(step, 2.0 * std::numbers::pi / Q_FAST_TRIG_SIZE, 1e-8) << i;
+    }
     Q_initialize_math_tools();
-    EXPECT_EQ(Q_fast_cosine(50), std::cos(50 * 0.01 * 6.2831852));
+    for (int i = 0; i < Q_FAST_TRIG_SIZE; ++i) {
+        EXPECT_EQ(Q_fast_sine(i), sines[i]) << i;
+        EXPECT_EQ(Q_fast_cosine(i), cosines[i]) << i;
+    }
 }
 
 TEST(VectorTools, ClearAndZero) {

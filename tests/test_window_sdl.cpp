@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Q_picture_scale.h"
 #include "Q_window.h"
 #include "Q_window_sdl.h"
 
@@ -247,6 +248,70 @@ TEST(SdlSurface, SpansAreCutToTheSurface) {
         }
     }
     SDL_FreeSurface(surface);
+}
+
+// The picture scaled onto a surface by the rule: on a 26 x 20 surface, with sides up to 7,
+// a 6 x 6 picture at x3 sits at (4, 1). A whole write makes the surface black around the
+// blocks; a write of some rows touches their blocks alone. Every format gets the same colours.
+TEST(SdlSurface, ScaledRowsBecomeBlocksInTheCentredSquare) {
+    constexpr int side = 6, surface_width = 26, surface_height = 20;
+    const Q_picture_placement placement = Q_place_picture(surface_width, surface_height, 7);
+    ASSERT_EQ(placement.scale, 3);
+    ASSERT_EQ(placement.side, side);  // floor(20 / 3)
+    ASSERT_EQ(placement.left, 4);
+    ASSERT_EQ(placement.top, 1);
+    std::vector<std::uint16_t> client(side * side);
+    for (std::size_t i = 0; i < client.size(); ++i)
+        client[i] = static_cast<std::uint16_t>(i * 3547u + 11u);
+    for (const Uint32 format : {SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGB565}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        SDL_Surface *surface =
+            SDL_CreateRGBSurfaceWithFormat(0, surface_width, surface_height, 0, format);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        const SDL_PixelFormat *f = surface->format;
+        const Uint32 used = f->Rmask | f->Gmask | f->Bmask;
+        const Uint32 stale = SDL_MapRGB(f, 0x40, 0x80, 0xC0);
+        SDL_FillRect(surface, nullptr, stale);
+        const auto colour_at = [&](int x, int y) -> Uint32 {
+            const unsigned pixel = client[y * side + x];
+            return SDL_MapRGB(f, widened((pixel >> 10) & 31), widened((pixel >> 5) & 31),
+                              widened(pixel & 31));
+        };
+        SDL_Rect written{};
+        ASSERT_TRUE(Q_sdl_write_scaled_rows(surface, client.data(), side, side, 0, side, placement,
+                                            true, &written));
+        EXPECT_EQ(written.w, surface_width);
+        EXPECT_EQ(written.h, surface_height);
+        for (int y = 0; y < surface_height; ++y) {
+            for (int x = 0; x < surface_width; ++x) {
+                const int px = (x - 4) / 3, py = (y - 1) / 3;
+                const bool inside = x >= 4 && x < 22 && y >= 1 && y < 19;
+                ASSERT_EQ(pixel_at(surface, x, y) & used,
+                          inside ? colour_at(px, py) : SDL_MapRGB(f, 0, 0, 0))
+                    << x << ", " << y;
+            }
+        }
+        // Rows 2 and 3 alone, after the surface went stale: only their blocks are written.
+        SDL_FillRect(surface, nullptr, stale);
+        ASSERT_TRUE(Q_sdl_write_scaled_rows(surface, client.data(), side, side, 2, 4, placement,
+                                            false, &written));
+        EXPECT_EQ(written.x, 4);
+        EXPECT_EQ(written.y, 7);
+        EXPECT_EQ(written.w, 18);
+        EXPECT_EQ(written.h, 6);
+        for (int y = 0; y < surface_height; ++y) {
+            for (int x = 0; x < surface_width; ++x) {
+                const bool inside = x >= 4 && x < 22 && y >= 7 && y < 13;
+                ASSERT_EQ(pixel_at(surface, x, y) & used,
+                          inside ? colour_at((x - 4) / 3, (y - 1) / 3) : stale & used)
+                    << x << ", " << y;
+            }
+        }
+        // A span of no rows writes nothing.
+        EXPECT_FALSE(Q_sdl_write_scaled_rows(surface, client.data(), side, side, 4, 4, placement,
+                                             false, &written));
+        SDL_FreeSurface(surface);
+    }
 }
 
 }  // namespace

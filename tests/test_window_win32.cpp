@@ -84,7 +84,6 @@ std::uint32_t shown_colour(std::uint16_t pixel) {
 class Win32Window : public ::testing::Test {
   protected:
     void SetUp() override {
-        const Q_window_description description = {kTitle, 100, 100, 900, 900, 1000, 1000};
         window = Q_create_main_window(&description, recording_procedure);
         if (window == nullptr) GTEST_SKIP() << "no window can be had here (no display?)";
         hwnd = own_window();
@@ -153,6 +152,7 @@ class Win32Window : public ::testing::Test {
         return count;
     }
 
+    const Q_window_description description = {kTitle, 100, 100, 900, 900, 1000, 1000};
     Q_window *window = nullptr;
     HWND hwnd = nullptr;
 };
@@ -322,41 +322,55 @@ TEST_F(Win32Window, AfterWindowsWipesTheWindowTheWholeBufferIsShownAgain) {
     }
 }
 
+// Both ways of closing, through Windows' own default handling: a close requested from outside
+// (as a signal handler would, after three frames) and the close box's command. Each destroys
+// the window, sends one WM_CLOSE before one WM_DESTROY, and the loop returns 0 with nothing
+// left queued. A loop still running after 1000 frames is ended with another code.
 TEST_F(Win32Window, ClosingDestroysAndTheLoopReturnsZero) {
-    Q_show_window(window);
-    static int frames = 0;
-    // After three idle frames, close the window as a signal handler would.
-    const Q_host_loop host = {
-        Q_handle_waiting_messages,
-        [](Q_window *) {
-            if (++frames == 3) Q_request_close();
-        },
-    };
-    recording.messages.clear();
-    EXPECT_EQ(Q_run_main_loop(window, host), 0);
-    EXPECT_EQ(frames, 3);
-    // Windows' default handling destroyed the window, and the quit went on Windows' queue.
-    EXPECT_FALSE(IsWindow(hwnd));
-    ASSERT_EQ(count_of(Q_WM_CLOSE), 1u);
-    ASSERT_EQ(count_of(Q_WM_DESTROY), 1u);
-    std::size_t close_at = 0, destroy_at = 0;
-    for (std::size_t i = 0; i < recording.messages.size(); ++i) {
-        if (recording.messages[i].message == Q_WM_CLOSE) close_at = i;
-        if (recording.messages[i].message == Q_WM_DESTROY) destroy_at = i;
+    static const struct {
+        const char *name;
+        int close_at_frame;  // Q_request_close at this frame; 0: the close box's command first
+    } ways[] = {{"requested", 3}, {"close box", 0}};
+    for (const auto &way : ways) {
+        if (window == nullptr) {  // the first way destroyed the last window
+            recording = recording_type{};
+            window = Q_create_main_window(&description, recording_procedure);
+            ASSERT_NE(window, nullptr) << way.name;
+            hwnd = own_window();
+        }
+        Q_show_window(window);
+        pump();
+        recording.messages.clear();
+        static int frames, close_at_frame;
+        frames = 0;
+        close_at_frame = way.close_at_frame;
+        if (close_at_frame == 0) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        const Q_host_loop host = {
+            Q_handle_waiting_messages,
+            [](Q_window *) {
+                ++frames;
+                if (frames == close_at_frame) Q_request_close();
+                if (frames == 1000) Q_post_quit_message(99);
+            },
+        };
+        EXPECT_EQ(Q_run_main_loop(window, host), 0) << way.name << ", after " << frames;
+        window = nullptr;
+        if (close_at_frame != 0) {
+            EXPECT_EQ(frames, close_at_frame) << way.name;
+        }
+        EXPECT_FALSE(IsWindow(hwnd)) << way.name;
+        ASSERT_EQ(count_of(Q_WM_CLOSE), 1u) << way.name;
+        ASSERT_EQ(count_of(Q_WM_DESTROY), 1u) << way.name;
+        std::size_t close_at = 0, destroy_at = 0;
+        for (std::size_t i = 0; i < recording.messages.size(); ++i) {
+            if (recording.messages[i].message == Q_WM_CLOSE) close_at = i;
+            if (recording.messages[i].message == Q_WM_DESTROY) destroy_at = i;
+        }
+        EXPECT_LT(close_at, destroy_at) << way.name;
+        Q_message left;
+        EXPECT_FALSE(Q_peek_message(&left)) << way.name;
+        Q_shutdown_platform();
     }
-    EXPECT_LT(close_at, destroy_at);
-    Q_message left;
-    EXPECT_FALSE(Q_peek_message(&left));
-    Q_shutdown_platform();
-}
-
-TEST_F(Win32Window, TheCloseBoxsCommandClosesToo) {
-    Q_show_window(window);
-    PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-    const Q_host_loop host = {[](int *) { return true; }, [](Q_window *) {}};
-    EXPECT_EQ(Q_run_main_loop(window, host), 0);
-    EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(count_of(Q_WM_DESTROY), 1u);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "Q_picture_scale.h"
 #include "Q_pixel_convert.h"
 #include "Q_window_backend.h"
+#include "Q_window_x11_in_window.h"
 #include "Q_window_x11_shm.h"
 
 // The program has one window; this is everything SDL holds for it.
@@ -30,12 +32,29 @@ struct sdl_window_type {
     SDL_Cursor *cursor;
     bool shown;
     bool close_posted;  // one close per window, however many ways it was asked for
+    // Full screen: the window covers the screen and shows the picture by the scaling rule;
+    // the client area the program sees is the rule's square, and pointer positions are
+    // mapped back to it.
+    bool fullscreen;
+    int largest_side;  // the largest client side the program accepts
+    Q_picture_placement placement;
+    // The surface shows nothing of ours yet, or lost it: the next present of every row
+    // writes it whole, the black around the picture included.
+    bool whole_surface_due;
 };
 
 static sdl_window_type sdl_window;
 static bool video_started = false;
 // Set from signal handlers (Q_request_close), so nothing but a flag.
 static volatile std::sig_atomic_t close_requested = 0;
+
+// A pointer position on the SDL window as the program's client area has it.
+static std::intptr_t point_lparam(const Q_window *window, int x, int y) {
+    if (Q_sdl_window_of(window) && sdl_window.fullscreen) {
+        Q_area_to_picture(sdl_window.placement, x, y, &x, &y);
+    }
+    return Q_make_point_lparam(x, y);
+}
 
 static void post_close(Q_window *window) {
     if (sdl_window.close_posted) return;
@@ -122,18 +141,39 @@ static void post_button(Q_window *window, const SDL_MouseButtonEvent &button, bo
     } else {
         return;
     }
-    Q_post_message(window, message, 0, Q_make_point_lparam(button.x, button.y));
+    Q_post_message(window, message, 0, point_lparam(window, button.x, button.y));
+}
+
+// The screen changed size under the full-screen window: the rule places the picture anew.
+static void place_on_screen(Q_window *window, int screen_width, int screen_height) {
+    const Q_picture_placement before = sdl_window.placement;
+    sdl_window.placement = Q_place_picture(screen_width, screen_height, sdl_window.largest_side);
+    sdl_window.whole_surface_due = true;
+    Q_x11_shm_expose(sdl_window.x11_presenter);
+    if (sdl_window.placement.side != before.side) {
+        Q_set_client_size(window, sdl_window.placement.side, sdl_window.placement.side);
+    } else {
+        Q_expose_window(window);
+    }
 }
 
 static void handle_window_event(Q_window *window, const SDL_WindowEvent &event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            Q_set_client_size(window, event.data1, event.data2);
+            if (Q_sdl_window_of(window) && sdl_window.fullscreen) {
+                place_on_screen(window, event.data1, event.data2);
+            } else {
+                Q_set_client_size(window, event.data1, event.data2);
+            }
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             // The loop's next idle paint covers it; a paint message of our own would paint a
             // frame that no frame step preceded.
             Q_expose_window(window);
+            if (Q_sdl_window_of(window)) {
+                sdl_window.whole_surface_due = true;
+                Q_x11_shm_expose(sdl_window.x11_presenter);
+            }
             break;
         case SDL_WINDOWEVENT_CLOSE:
             post_close(window);
@@ -153,10 +193,15 @@ void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event) {
             // Outside the client area (while a button holds the pointer) the position is
             // negative or past the edge; the packing wraps it to unsigned 16 bits.
             Q_post_message(window, Q_WM_MOUSEMOVE, 0,
-                           Q_make_point_lparam(event->motion.x, event->motion.y));
+                           point_lparam(window, event->motion.x, event->motion.y));
             break;
         case SDL_KEYDOWN:
             Q_post_message(window, Q_WM_KEYDOWN, virtual_key_for(event->key.keysym.sym), 0);
+            // A full screen has no close box: Esc is the way out.
+            if (event->key.keysym.sym == SDLK_ESCAPE && Q_sdl_window_of(window) &&
+                sdl_window.fullscreen) {
+                post_close(window);
+            }
             break;
         case SDL_WINDOWEVENT:
             handle_window_event(window, event->window);
@@ -169,12 +214,15 @@ void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event) {
     }
 }
 
+bool Q_sdl_take_close_request(void) {
+    if (!close_requested) return false;
+    close_requested = 0;
+    return true;
+}
+
 // The program has one SDL window, so every event SDL reports is the window's.
 static void sdl_gather_events(Q_window *window) {
-    if (close_requested) {
-        close_requested = 0;
-        post_close(window);
-    }
+    if (Q_sdl_take_close_request()) post_close(window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) Q_sdl_post_event_messages(window, &event);
 }
@@ -222,6 +270,55 @@ bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int wid
     return true;
 }
 
+bool Q_sdl_write_scaled_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width,
+                             int height, int first_row, int end_row,
+                             const Q_picture_placement &placement, bool whole, SDL_Rect *written) {
+    const int scale = std::max(placement.scale, 1);
+    const int left = std::clamp(placement.left, 0, surface->w);
+    const int top = std::clamp(placement.top, 0, surface->h);
+    const int columns = std::clamp((surface->w - left) / scale, 0, width);
+    const int rows = std::clamp((surface->h - top) / scale, 0, height);
+    first_row = std::max(first_row, 0);
+    end_row = std::min(end_row, rows);
+    if (first_row >= end_row && !whole) return false;
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (first_row < end_row && columns > 0) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        auto *origin = static_cast<std::uint8_t *>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(top + first_row * scale) * surface->pitch;
+        const std::uint16_t *source =
+            pixels + static_cast<std::size_t>(first_row) * static_cast<std::size_t>(width);
+        if (surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
+            Q_widen_rows_scaled(source, static_cast<std::size_t>(width), columns,
+                                end_row - first_row, scale,
+                                reinterpret_cast<std::uint32_t *>(origin) + left, surface->pitch);
+        } else {
+            // Another format: each scaled row widened here, then repacked by SDL.
+            static std::vector<std::uint32_t> widened_row;
+            widened_row.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(scale));
+            const int bytes_per_pixel = surface->format->BytesPerPixel;
+            for (int row = 0; row < end_row - first_row; ++row) {
+                Q_widen_rgb555_to_xrgb8888_scaled(source + static_cast<std::size_t>(row) * width,
+                                                  widened_row.data(),
+                                                  static_cast<std::size_t>(columns), scale);
+                for (int copy = 0; copy < scale; ++copy) {
+                    SDL_ConvertPixels(
+                        columns * scale, 1, SDL_PIXELFORMAT_XRGB8888, widened_row.data(),
+                        columns * scale * 4, surface->format->format,
+                        origin + static_cast<std::ptrdiff_t>(row * scale + copy) * surface->pitch +
+                            left * bytes_per_pixel,
+                        surface->pitch);
+                }
+            }
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    *written = whole ? SDL_Rect{0, 0, surface->w, surface->h}
+                     : SDL_Rect{left, top + first_row * scale, columns * scale,
+                                (end_row - first_row) * scale};
+    return true;
+}
+
 // The display refused the way around SDL's surface: the surface takes over, from a present
 // that writes it whole.
 static void give_up_x11_presenter(void) {
@@ -230,11 +327,17 @@ static void give_up_x11_presenter(void) {
     sdl_window.surface = nullptr;
 }
 
+// Presents left until the display is taken to refuse one (Q_sdl_refuse_shared_present);
+// negative: never.
+static int presents_until_refusal = -1;
+
 static void sdl_present(Q_window * /*window*/, const std::uint16_t *pixels, int width, int height,
                         int first_row, int end_row) {
+    const Q_picture_placement *placement = sdl_window.fullscreen ? &sdl_window.placement : nullptr;
     if (sdl_window.x11_presenter) {
-        if (Q_x11_shm_present(sdl_window.x11_presenter, pixels, width, height, first_row,
-                              end_row)) {
+        const bool refused = presents_until_refusal >= 0 && presents_until_refusal-- == 0;
+        if (!refused && Q_x11_shm_present(sdl_window.x11_presenter, pixels, width, height,
+                                          first_row, end_row, placement)) {
             return;
         }
         give_up_x11_presenter();
@@ -242,14 +345,25 @@ static void sdl_present(Q_window * /*window*/, const std::uint16_t *pixels, int 
     SDL_Surface *surface = SDL_GetWindowSurface(sdl_window.window);
     if (!surface) return;
     if (surface != sdl_window.surface) {
+        // A new surface holds nothing yet: every row goes on it (pixels is the whole client
+        // area as last presented).
         sdl_window.surface = surface;
+        sdl_window.whole_surface_due = true;
         first_row = 0;
-        end_row = surface->h;
+        end_row = placement ? height : surface->h;
     }
     SDL_Rect written;
-    if (Q_sdl_write_rows(surface, pixels, width, height, first_row, end_row, &written)) {
-        SDL_UpdateWindowSurfaceRects(sdl_window.window, &written, 1);
+    if (placement) {
+        const bool whole = sdl_window.whole_surface_due && first_row <= 0 && end_row >= height;
+        if (!Q_sdl_write_scaled_rows(surface, pixels, width, height, first_row, end_row, *placement,
+                                     whole, &written)) {
+            return;
+        }
+        if (whole) sdl_window.whole_surface_due = false;
+    } else if (!Q_sdl_write_rows(surface, pixels, width, height, first_row, end_row, &written)) {
+        return;
     }
+    SDL_UpdateWindowSurfaceRects(sdl_window.window, &written, 1);
 }
 
 static void sdl_show(Q_window * /*window*/) {
@@ -340,6 +454,17 @@ static void place_inside_frame(SDL_Window *window, int x, int y, int outer_width
     SDL_SetWindowPosition(window, x + left, y + top);
 }
 
+// A borderless window covering the screen in its current mode (no mode change), hidden.
+static SDL_Window *create_fullscreen_window(const char *title, int *width, int *height) {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return nullptr;
+    *width = desktop.w;
+    *height = desktop.h;
+    return SDL_CreateWindow(
+        title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), desktop.w,
+        desktop.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+}
+
 Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure) {
     const char *title = description->title;
@@ -350,12 +475,13 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         return nullptr;
     }
     const Q_display_mode &mode = Q_get_display_mode();
-    if (mode.kind != Q_DISPLAY_WINDOW) {
-        std::fprintf(stderr, "%s: only the window is shown so far; leave out the mode's flag\n",
-                     mode.program_name);
-        Q_refuse_display_mode();
-        return nullptr;
+    const int largest_side =
+        std::max(1, std::min(description->max_client_width, description->max_client_height));
+    if (mode.kind == Q_DISPLAY_ROOT || mode.kind == Q_DISPLAY_IN_WINDOW) {
+        // Another program's window: no SDL window at all.
+        return Q_x11_create_in_window(mode, title, largest_side, procedure);
     }
+    const bool fullscreen = mode.kind == Q_DISPLAY_FULLSCREEN;
     // The window's class is named as its title. SDL takes the class from its environment
     // only; a class the user chose there stands.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", title, 0);
@@ -365,13 +491,15 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         std::fprintf(stderr, "%s: no display could be opened (%s)\n", title, SDL_GetError());
         return nullptr;
     }
-    SDL_Window *window = SDL_CreateWindow(title, x, y, outer_width, outer_height,
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    int client_width = outer_width, client_height = outer_height;
+    SDL_Window *window = fullscreen ? create_fullscreen_window(title, &client_width, &client_height)
+                                    : SDL_CreateWindow(title, x, y, outer_width, outer_height,
+                                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::fprintf(stderr, "%s: the window could not be created (%s)\n", title, SDL_GetError());
         return nullptr;
     }
-    place_inside_frame(window, x, y, outer_width, outer_height);
+    if (!fullscreen) place_inside_frame(window, x, y, outer_width, outer_height);
     if (!SDL_GetWindowSurface(window)) {
         std::fprintf(stderr, "%s: the window cannot be drawn in (%s)\n", title, SDL_GetError());
         SDL_DestroyWindow(window);
@@ -383,9 +511,18 @@ Q_window *Q_create_main_window(const Q_window_description *description,
     sdl_window.x11_presenter = Q_x11_shm_open(window);
     sdl_window.cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (sdl_window.cursor) SDL_SetCursor(sdl_window.cursor);
+    sdl_window.fullscreen = fullscreen;
+    sdl_window.largest_side = largest_side;
+    sdl_window.whole_surface_due = true;
 
-    int client_width = outer_width, client_height = outer_height;
-    SDL_GetWindowSize(window, &client_width, &client_height);
+    if (fullscreen) {
+        // The screen's size, as the window will have it once shown; a size event says so
+        // should it come out otherwise.
+        sdl_window.placement = Q_place_picture(client_width, client_height, largest_side);
+        client_width = client_height = sdl_window.placement.side;
+    } else {
+        SDL_GetWindowSize(window, &client_width, &client_height);
+    }
     Q_window *handle = Q_create_window(&sdl_backend, &sdl_window, client_width, client_height);
     Q_set_message_box_handler(show_message_box);
     // SDL has no creation message of its own: deliver it here, while the window is hidden.
@@ -401,6 +538,10 @@ SDL_Window *Q_sdl_window_of(const Q_window *window) {
 const char *Q_sdl_present_path(const Q_window *window) {
     if (!Q_sdl_window_of(window)) return "none";
     return sdl_window.x11_presenter ? "x11-shm" : "sdl-surface";
+}
+
+void Q_sdl_refuse_shared_present(int presents) {
+    presents_until_refusal = presents;
 }
 
 void Q_sdl_finish_presents(const Q_window *window) {

@@ -12,6 +12,7 @@ union SDL_Event;
 struct SDL_Surface;
 struct SDL_Rect;
 struct SDL_Window;
+struct Q_picture_placement;
 
 // Posts the messages one SDL event stands for: left and right button down and up, pointer
 // motion (positions outside the client area wrapped to unsigned 16 bits), key down for every
@@ -27,6 +28,18 @@ void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event);
 bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width, int height,
                       int first_row, int end_row, SDL_Rect *written);
 
+// The same for a picture scaled onto the surface by the rule (placement): rows first_row to
+// end_row - 1 of the client area become blocks at their place; with whole, the surface is
+// first made black all over. Sets *written to the rectangle written and returns true; false
+// where nothing was.
+bool Q_sdl_write_scaled_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width,
+                             int height, int first_row, int end_row,
+                             const Q_picture_placement &placement, bool whole, SDL_Rect *written);
+
+// Takes the close that a signal asked for (Q_request_close): true once per request. Whatever
+// window the SDL build shows, its own or another program's, closes on it.
+bool Q_sdl_take_close_request(void);
+
 // The SDL window behind the program's real window (null for any other window), so that a test
 // can read back what the window system shows.
 SDL_Window *Q_sdl_window_of(const Q_window *window);
@@ -35,6 +48,11 @@ SDL_Window *Q_sdl_window_of(const Q_window *window);
 // display, not waited for), "sdl-surface" (SDL's window surface), or "none" for a window
 // that is not the SDL backend's.
 const char *Q_sdl_present_path(const Q_window *window);
+
+// Takes the display to refuse the present through shared images after the given number of
+// further presents have gone through, as when the X server fails one mid-run (negative:
+// never); the present refused is then made through SDL's window surface, whole.
+void Q_sdl_refuse_shared_present(int presents);
 
 // Returns once everything presented so far is on the screen, so that another connection to
 // the display reads what the window shows.

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "Q_picture_scale.h"
 #include "Q_pixel_convert.h"
 
 namespace {
@@ -66,6 +67,9 @@ struct Q_x11_shm_presenter {
     int width = 0, height = 0;  // the images' size, 0 x 0 before the first present
     shared_image images[2];
     int next_image = 0;
+    // The window shows nothing of ours yet, or lost it: the next present of every row puts
+    // the whole area, the black around the picture included.
+    bool whole_area_due = true;
 };
 
 // Takes the events waiting on our connection (completions only: it asks for nothing else)
@@ -155,7 +159,16 @@ static bool resize_images(Q_x11_shm_presenter *presenter, int width, int height)
     presenter->width = width;
     presenter->height = height;
     presenter->next_image = 0;
+    presenter->whole_area_due = true;
     return true;
+}
+
+// Our error handler goes, unless another was set over it since, which stays.
+static void forget_display(void) {
+    const XErrorHandler current = XSetErrorHandler(handler_before);
+    if (current != on_x_error) XSetErrorHandler(current);
+    presenter_display = nullptr;
+    handler_before = nullptr;
 }
 
 // A local display (the shared memory is this machine's), as a connection names it.
@@ -164,46 +177,51 @@ static bool is_local_display(const char *name) {
 }
 
 Q_x11_shm_presenter *Q_x11_shm_open(SDL_Window *window) {
-    if (presenter_display != nullptr) return nullptr;  // one window, one presenter
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    const char *display_name = DisplayString(info.info.x11.display);
+    return Q_x11_shm_open_window(DisplayString(info.info.x11.display), info.info.x11.window);
+}
+
+Q_x11_shm_presenter *Q_x11_shm_open_window(const char *display_name, unsigned long window) {
+    if (presenter_display != nullptr) return nullptr;  // one window, one presenter
     if (!is_local_display(display_name)) return nullptr;
 
-    // A connection of our own: the completions come to us, and SDL's event loop never
-    // sees them.
+    // A connection of our own: the completions come to us, and the window's own event loop
+    // never sees them.
     Display *display = XOpenDisplay(display_name);
     if (!display) return nullptr;
+    // Our handler is in place before the first request that may fail: a window that is
+    // gone must not end the process through Xlib's own handler.
+    presenter_display = display;
+    presenter_failed = false;
+    handler_before = XSetErrorHandler(on_x_error);
     // Pixels as the widening makes them, 0x00RRGGBB. SDL gives its windows a direct-colour
     // visual where the display has one, with a colour map that passes every component on
     // as it is: on the screen that is true colour.
     XWindowAttributes attributes;
     const bool suitable =
-        XShmQueryExtension(display) &&
-        XGetWindowAttributes(display, info.info.x11.window, &attributes) &&
+        XShmQueryExtension(display) && XGetWindowAttributes(display, window, &attributes) &&
+        !presenter_failed &&
         (attributes.visual->c_class == TrueColor || attributes.visual->c_class == DirectColor) &&
         (attributes.depth == 24 || attributes.depth == 32) &&
         attributes.visual->red_mask == 0xFF0000 && attributes.visual->green_mask == 0xFF00 &&
         attributes.visual->blue_mask == 0xFF;
     if (!suitable) {
+        forget_display();
         XCloseDisplay(display);
         return nullptr;
     }
 
     auto *presenter = new Q_x11_shm_presenter{};
     presenter->display = display;
-    presenter->window = info.info.x11.window;
+    presenter->window = window;
     presenter->visual = attributes.visual;
     presenter->depth = attributes.depth;
     presenter->completion_event_type = XShmGetEventBase(display) + ShmCompletion;
     XGCValues values{};
     values.graphics_exposures = False;  // a put never asks for an exposure
     presenter->gc = XCreateGC(display, presenter->window, GCGraphicsExposures, &values);
-
-    presenter_display = display;
-    presenter_failed = false;
-    handler_before = XSetErrorHandler(on_x_error);
     XSync(display, False);
     if (presenter_failed) {
         Q_x11_shm_close(presenter);
@@ -213,36 +231,59 @@ Q_x11_shm_presenter *Q_x11_shm_open(SDL_Window *window) {
 }
 
 bool Q_x11_shm_present(Q_x11_shm_presenter *presenter, const std::uint16_t *pixels, int width,
-                       int height, int first_row, int end_row) {
+                       int height, int first_row, int end_row,
+                       const Q_picture_placement *placement) {
     if (presenter_failed) return false;
-    if ((width != presenter->width || height != presenter->height) &&
-        !resize_images(presenter, width, height)) {
+    const int area_width = placement ? placement->area_width : width;
+    const int area_height = placement ? placement->area_height : height;
+    if ((area_width != presenter->width || area_height != presenter->height) &&
+        !resize_images(presenter, area_width, area_height)) {
         return false;
     }
+    const int scale = placement ? placement->scale : 1;
+    const int left = placement ? placement->left : 0;
+    const int top = placement ? placement->top : 0;
+    // The picture's part that lies on the area (all of it, where the rule placed it).
+    const int columns = std::clamp((area_width - left) / scale, 0, width);
+    const int rows = std::clamp((area_height - top) / scale, 0, height);
+    const bool whole_area = presenter->whole_area_due && first_row <= 0 && end_row >= height;
     first_row = std::max(first_row, 0);
-    end_row = std::min(end_row, height);
-    if (first_row >= end_row) return true;
+    end_row = std::min(end_row, rows);
+    if (first_row >= end_row && !whole_area) return true;
 
     shared_image &image = presenter->images[presenter->next_image];
     take_completions(presenter);
     if (image.in_flight && !wait_until_read(presenter, image)) return false;
     // Only the rows put need to be right in this image: the screen's other rows came from
-    // earlier presents.
-    for (int row = first_row; row < end_row; ++row) {
-        Q_widen_rgb555_to_xrgb8888(
-            pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
+    // earlier presents. Around the picture both images stay black as they were made.
+    if (first_row < end_row && columns > 0) {
+        const std::ptrdiff_t pitch = image.image->bytes_per_line;
+        Q_widen_rows_scaled(
+            pixels + static_cast<std::size_t>(first_row) * static_cast<std::size_t>(width),
+            static_cast<std::size_t>(width), columns, end_row - first_row, scale,
             reinterpret_cast<std::uint32_t *>(
-                image.image->data + static_cast<std::size_t>(row) *
-                                        static_cast<std::size_t>(image.image->bytes_per_line)),
-            static_cast<std::size_t>(width));
+                image.image->data + static_cast<std::ptrdiff_t>(top + first_row * scale) * pitch) +
+                left,
+            pitch);
     }
-    XShmPutImage(presenter->display, presenter->window, presenter->gc, image.image, 0, first_row, 0,
-                 first_row, static_cast<unsigned>(width),
-                 static_cast<unsigned>(end_row - first_row), True);
+    if (whole_area) {
+        XShmPutImage(presenter->display, presenter->window, presenter->gc, image.image, 0, 0, 0, 0,
+                     static_cast<unsigned>(area_width), static_cast<unsigned>(area_height), True);
+        presenter->whole_area_due = false;
+    } else {
+        const int put_top = top + first_row * scale;
+        XShmPutImage(presenter->display, presenter->window, presenter->gc, image.image, left,
+                     put_top, left, put_top, static_cast<unsigned>(columns * scale),
+                     static_cast<unsigned>((end_row - first_row) * scale), True);
+    }
     image.in_flight = true;
     presenter->next_image ^= 1;
     XFlush(presenter->display);
     return !presenter_failed;
+}
+
+void Q_x11_shm_expose(Q_x11_shm_presenter *presenter) {
+    if (presenter) presenter->whole_area_due = true;
 }
 
 bool Q_x11_shm_finish(Q_x11_shm_presenter *presenter) {
@@ -259,11 +300,7 @@ void Q_x11_shm_close(Q_x11_shm_presenter *presenter) {
     release_images(presenter);
     if (presenter->gc) XFreeGC(presenter->display, presenter->gc);
     XSync(presenter->display, False);
-    // Our handler goes, unless another was set over it since, which stays.
-    const XErrorHandler current = XSetErrorHandler(handler_before);
-    if (current != on_x_error) XSetErrorHandler(current);
+    forget_display();
     XCloseDisplay(presenter->display);
-    presenter_display = nullptr;
-    handler_before = nullptr;
     delete presenter;
 }

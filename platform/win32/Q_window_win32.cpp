@@ -686,10 +686,13 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         }
     }
     // The window procedure makes the handle at WM_NCCREATE, and WM_CREATE reaches procedure
-    // before CreateWindowExA returns.
+    // before CreateWindowExA returns: start-up runs inside the creation, so a failed
+    // assertion there shows its box too.
+    Q_set_message_box_handler(show_message_box);
     HWND hwnd = CreateWindowExA(extended_style, registered_class.c_str(), title, style, x, y,
                                 outer_width, outer_height, parent, nullptr, instance(), nullptr);
     if (hwnd == nullptr) {
+        Q_set_message_box_handler(nullptr);
         std::fprintf(stderr, "%s: the window could not be created (error %lu)\n", title,
                      GetLastError());
         return nullptr;
@@ -697,7 +700,6 @@ Q_window *Q_create_main_window(const Q_window_description *description,
     if (mode.kind == Q_DISPLAY_ROOT) ShowCursor(FALSE);
     if (mode.kind == Q_DISPLAY_IN_WINDOW)
         SetTimer(hwnd, preview_watch_timer, preview_watch_interval, nullptr);
-    Q_set_message_box_handler(show_message_box);
     return main_window.window;
 }
 

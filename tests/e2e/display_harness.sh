@@ -10,16 +10,26 @@ ostrand=$1
 probe=$2
 title='Ostrand Fractal Test'
 work=$(mktemp -d)
-xvfb_pid=''
 app_pid=''
 window=''
+# Commands the test adds to the clean-up, run first (ending what a test started beside the
+# program, such as Wine's session).
+cleanup_commands=()
+
+# shellcheck source=../virtual_display.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../virtual_display.sh"
 
 cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    local command
+    for command in "${cleanup_commands[@]}"; do eval "$command"; done
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    virtual_display_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A test ended from outside (ctest's timeout, Ctrl-C) still ends what it started.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 skip() {
     echo "SKIP: $*"
@@ -42,11 +52,7 @@ require_tools() {
 }
 
 # alive PID: the process runs (an exited child that is not yet waited for counts as gone).
-alive() {
-    local state
-    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
-    [ -n "$state" ] && [ "$state" != Z ]
-}
+alive() { virtual_display_alive "$1"; }
 
 # poll SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails the test with WHAT once
 # the deadline passes or the program has died. The sanitizer build is slow, so deadlines are
@@ -64,8 +70,15 @@ poll() {
     done
 }
 
+# xdo ARGUMENT...: xdotool, which waits on the X server (and with --sync on the window), given
+# 30 s; a failure or a hang fails the test.
+xdo() {
+    timeout 30 xdotool "$@" >"$work/xdo.out" 2>&1 ||
+        fail "xdotool $* failed or did not finish within 30s: $(tail -n 1 "$work/xdo.out")"
+}
+
 # Screenshots of the program's window, kept in the work folder by NAME; the probe judges them.
-shot() { xwd -silent -id "$window" >"$work/$1.xwd" 2>/dev/null; }
+shot() { timeout 30 xwd -silent -id "$window" >"$work/$1.xwd" 2>/dev/null; }
 shot_is_black() { shot "$1" && "$probe" black "$work/$1.xwd" "${@:2}"; }
 shot_is_lit() { shot "$1" && ! "$probe" black "$work/$1.xwd" "${@:2}"; }
 shot_differs_from() { shot "$1" && "$probe" differ "$work/$2.xwd" "$work/$1.xwd" "${@:3}"; }
@@ -76,36 +89,24 @@ client_size_is() {
     shot "$name" && [ "$("$probe" size "$work/$name.xwd")" = "$1 $2" ]
 }
 
-# start_virtual_display: a 2048 x 2048 screen, large enough that a window of twice the usual
-# size is still on it whole (screenshots read only what is on the screen), made the display
-# the program opens once a client has connected to it; any arguments go to Xvfb. The server
-# never resets: by default it does whenever its last client leaves (a probe, a screenshot),
-# and cuts off a client that connects meanwhile. Skips the test where no virtual display can
-# run.
+# start_virtual_display [XVFB ARGUMENT]...: a 2048 x 2048 screen (or virtual_screen=WxH),
+# large enough that a window of twice the usual size is still on it whole (screenshots read
+# only what is on the screen), made the display the program opens (tests/virtual_display.sh).
+# Skips the test where no virtual display can run or none came up in time.
 start_virtual_display() {
     require_tools Xvfb xdpyinfo
-    Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp -noreset "$@" 3>"$work/display" \
-        2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    local deadline=$((SECONDS + 30))
-    until grep -q '[0-9]' "$work/display" 2>/dev/null &&
-        DISPLAY=":$(head -n 1 "$work/display")" xdpyinfo >/dev/null 2>&1; do
-        alive "$xvfb_pid" || skip "Xvfb cannot run here: $(tail -n 1 "$work/xvfb.log")"
-        [ $SECONDS -ge $deadline ] && skip "Xvfb did not open a display within 30s"
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    export SDL_VIDEODRIVER=x11
-    unset WAYLAND_DISPLAY
+    local screen=(-screen 0 "${virtual_screen:-2048x2048}x24") argument
+    for argument in "$@"; do [ "$argument" = -screen ] && screen=(); done
+    virtual_display_start "$work/xvfb.log" "${screen[@]}" "$@" || skip "$virtual_display_error"
 }
 
-# start_program: runs the program in the virtual display and sets window to its window's id,
-# found by its title.
+# start_program [FLAG]...: runs the program with the flags in the virtual display and sets
+# window to its window's id, found by its title.
 start_program() {
-    "$ostrand" >"$work/ostrand.out" 2>"$work/ostrand.err" &
+    "$ostrand" "$@" >"$work/ostrand.out" 2>"$work/ostrand.err" &
     app_pid=$!
     poll 60 "the window is found by its title" \
-        sh -c "xdotool search --name '^$title\$' | head -n 1 | grep ."
+        sh -c "timeout 30 xdotool search --name '^$title\$' | head -n 1 | grep ."
     window=$(head -n 1 "$work/last_probe")
 }
 

@@ -21,7 +21,7 @@ start_virtual_display
 start_program
 
 # No window manager: the frame reports 0, so the client area itself is 900 x 900 at (100, 100).
-geometry=$(xwininfo -id "$window")
+geometry=$(timeout 30 xwininfo -id "$window") || fail "xwininfo did not answer within 30s"
 for expected in 'Absolute upper-left X:  100' 'Absolute upper-left Y:  100' 'Width: 900' \
     'Height: 900'; do
     grep -q "$expected" <<<"$geometry" || fail "window geometry lacks '$expected': $geometry"
@@ -37,15 +37,15 @@ poll 60 "the fractal shows inside the panel's area" shot_is_lit first "${panel[@
 poll 60 "the fractal moves" shot_differs_from second first 0 0 $width $height
 
 # Either button opens the panel through the info hot spot; the left one closes it.
-xdotool mousemove --window "$window" 100 50 click 3
+xdo mousemove --window "$window" 100 50 click 3
 poll 60 "the help panel is up (all black)" shot_is_black help "${panel[@]}"
-xdotool mousemove --window "$window" 140 $((height * 95 / 100 - 60)) click 1
+xdo mousemove --window "$window" 140 $((height * 95 / 100 - 60)) click 1
 poll 120 "the help panel has closed (the fractal shows again)" shot_is_lit closed "${panel[@]}"
 
 # Twice the size: were the picture scaled or centred, the fractal would reach past 900. Right
 # after the resize the screen still holds the last small frame at the top-left, so judge only
 # a frame made after one whose making began once the window had grown.
-xdotool windowsize "$window" $((2 * width)) $((2 * height))
+xdo windowsize "$window" $((2 * width)) $((2 * height))
 poll 60 "the window has grown" client_size_is $((2 * width)) $((2 * height)) grown
 poll 60 "a frame follows the resize" shot_differs_from later grown 0 0 $width $height
 poll 60 "a second frame follows the resize" shot_differs_from large later 0 0 $width $height

@@ -20,7 +20,7 @@ name=$(xprop -id "$window" WM_NAME)
 [ "$name" = "WM_NAME(STRING) = \"$title\"" ] || [ "$name" = "WM_NAME(UTF8_STRING) = \"$title\"" ] ||
     fail "the window's name is not the program's own: $name"
 # No window anywhere on the display bears the title of the program the toolkit was made for.
-xdotool search --name 'Ostrand' >"$work/others" 2>/dev/null
+timeout 30 xdotool search --name 'Ostrand' >"$work/others" 2>/dev/null
 [ ! -s "$work/others" ] || fail "a window is named after Ostrand: $(cat "$work/others")"
 
 # No window manager: the frame reports 0, so the client area itself has the outer size.

@@ -31,9 +31,9 @@ keeps_running() {
 # The info hot spot opens the help panel and its cancel button closes it: the program still
 # tells presses from releases and finds its buttons after what was done to it.
 answers_clicks() {
-    xdotool mousemove --window "$window" 100 50 click 1
+    xdo mousemove --window "$window" 100 50 click 1
     poll 60 "the help panel is up ($1)" shot_is_black "$1-help" "${panel[@]}"
-    xdotool mousemove --window "$window" 140 $((900 * 95 / 100 - 60)) click 1
+    xdo mousemove --window "$window" 140 $((900 * 95 / 100 - 60)) click 1
     poll 120 "the help panel has closed ($1)" shot_is_lit "$1-closed" "${panel[@]}"
 }
 
@@ -48,35 +48,35 @@ panel=(47 92 853 853)
 keeps_animating start
 
 # Much larger (the screen is 2048 square and the window stays whole on it), then tiny.
-xdotool windowsize "$window" 1900 1900
+xdo windowsize "$window" 1900 1900
 poll 60 "the window has grown" client_size_is 1900 1900
 keeps_animating large
 for size in '1 1' '2 3' '17 9'; do
-    xdotool windowsize "$window" $size
+    xdo windowsize "$window" $size
     poll 60 "the window is $size" client_size_is $size
     keeps_running "at $size"
 done
-xdotool windowsize "$window" 900 900
+xdo windowsize "$window" 900 900
 poll 60 "the window is back to 900 x 900" client_size_is 900 900
 keeps_animating restored
 
 # Minimised and restored: without a window manager nothing iconifies, so the window is taken
 # off the screen and put back, as a manager does when it minimises and restores.
-xdotool windowminimize "$window" 2>/dev/null
-xdotool windowunmap --sync "$window"
+timeout 30 xdotool windowminimize "$window" 2>/dev/null
+xdo windowunmap --sync "$window"
 keeps_running hidden
-xdotool windowmap --sync "$window"
+xdo windowmap --sync "$window"
 keeps_animating shown
 
 # A button held inside, the pointer dragged beyond every edge, the other button clicked out
 # there and both released outside: positions arrive wrapped to 16 bits and lead nowhere.
-xdotool mousemove --window "$window" 450 600 mousedown 1 \
+xdo mousemove --window "$window" 450 600 mousedown 1 \
     mousemove 5 5 mousemove 2040 2040 mousemove 2040 5 mousemove 5 2040 \
     click 3 mousedown 3 mousemove 50 1500 mouseup 3 mousemove 1500 50 mouseup 1
 keeps_animating dragged
 # SDL (2.26 on X11) drops the first press after a drag that ended this way: X delivers it,
 # SDL reports nothing. A click on the bare picture, which selects nothing, takes that turn.
-xdotool mousemove --window "$window" 450 600 click 1
+xdo mousemove --window "$window" 450 600 click 1
 answers_clicks dragged
 
 # A burst of several thousand events: moves across and beyond the client area, clicks of
@@ -89,7 +89,7 @@ awk 'BEGIN {
     }
 }' >"$work/burst.xdo"
 [ "$(wc -l <"$work/burst.xdo")" -ge 5000 ] || fail "the burst script is short"
-xdotool "$work/burst.xdo" || fail "xdotool could not play the burst"
+timeout 300 xdotool "$work/burst.xdo" || fail "xdotool could not play the burst within 300s"
 keeps_animating burst
 answers_clicks burst
 

@@ -5,6 +5,10 @@
 //   xwd_probe size FILE                       prints "WIDTH HEIGHT"
 //   xwd_probe black FILE X0 Y0 X1 Y1          exit 0 if every pixel in [X0,X1) x [Y0,Y1) is black
 //   xwd_probe differ FILE_A FILE_B X0 Y0 X1 Y1  exit 0 if any pixel in the rectangle differs
+//   xwd_probe blocks FILE X0 Y0 X1 Y1 K       exit 0 if the rectangle is K x K blocks (from its
+//                                             top-left corner) each of one colour
+//   xwd_probe png FILE OUT                    writes the shot as a PNG picture (exact for the
+//                                             program's colours), to look at
 //
 // Otherwise exit 1; exit 2 with a line on stderr for a file or a rectangle it cannot use.
 #include <cstdint>
@@ -14,6 +18,10 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#ifdef XWD_PROBE_PNG
+#include "png_image.h"
+#endif
 
 namespace {
 
@@ -150,5 +158,42 @@ int main(int argc, char **argv) {
         std::printf("%ld pixels changed\n", changed);
         return changed > 0 ? 0 : 1;
     }
-    give_up("usage: xwd_probe size FILE | black FILE X0 Y0 X1 Y1 | differ A B X0 Y0 X1 Y1");
+    if (command == "blocks" && argc == 8) {
+        const Screenshot shot = read_xwd(argv[2]);
+        const Rectangle r = parse_rectangle(&argv[3], shot);
+        const int k = parse_int(argv[7]);
+        if (k < 1 || (r.x1 - r.x0) % k != 0 || (r.y1 - r.y0) % k != 0)
+            give_up("the rectangle is not made of whole " + std::to_string(k) + "-pixel blocks");
+        long mixed = 0;
+        for (int y = r.y0; y < r.y1; ++y) {
+            for (int x = r.x0; x < r.x1; ++x) {
+                const int corner_x = r.x0 + (x - r.x0) / k * k,
+                          corner_y = r.y0 + (y - r.y0) / k * k;
+                mixed += shot.rgb[std::size_t(y) * shot.width + x] !=
+                         shot.rgb[std::size_t(corner_y) * shot.width + corner_x];
+            }
+        }
+        std::printf("%ld pixels unlike their block's corner\n", mixed);
+        return mixed == 0 ? 0 : 1;
+    }
+#ifdef XWD_PROBE_PNG
+    if (command == "png" && argc == 4) {
+        const Screenshot shot = read_xwd(argv[2]);
+        // The program's colours are 5-bit components widened, so narrowing them back loses
+        // nothing.
+        std::vector<std::uint16_t> pixels(shot.rgb.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const std::uint32_t c = shot.rgb[i];
+            pixels[i] = static_cast<std::uint16_t>((c >> 19 & 31) << 10 | (c >> 11 & 31) << 5 |
+                                                   (c >> 3 & 31));
+        }
+        std::string error;
+        if (!write_rgb555_png(argv[3], pixels.data(), shot.width, shot.height, &error))
+            give_up(error);
+        return 0;
+    }
+#endif
+    give_up(
+        "usage: xwd_probe size FILE | black FILE X0 Y0 X1 Y1 | differ A B X0 Y0 X1 Y1 | "
+        "blocks FILE X0 Y0 X1 Y1 K | png FILE OUT");
 }

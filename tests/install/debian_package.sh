@@ -73,9 +73,14 @@ apt-get install -y -o DPkg::Lock::Timeout=300 "$deb" >"$work/apt.log" 2>&1 ||
 [ "$(command -v ostrand-capture)" = /usr/bin/ostrand-capture ] ||
     fail "ostrand-capture on the PATH is not the installed one: $(command -v ostrand-capture)"
 for file in /usr/bin/ostrand /usr/share/applications/ostrand.desktop \
-    /usr/share/icons/hicolor/256x256/apps/ostrand.png; do
+    /usr/share/icons/hicolor/256x256/apps/ostrand.png /usr/libexec/xscreensaver/ostrand \
+    /usr/share/xscreensaver/config/ostrand.xml; do
     [ -f "$file" ] || fail "the package did not install $file"
 done
+# Where XScreenSaver runs it, the program runs (and takes the daemon's flag).
+/usr/libexec/xscreensaver/ostrand --help | grep -q -- '--root' ||
+    fail "/usr/libexec/xscreensaver/ostrand does not run"
+
 for page in ostrand ostrand-capture; do
     [ "$(man -w "$page" 2>/dev/null)" = "/usr/share/man/man1/$page.1" ] ||
         fail "man does not find the page of $page"
@@ -106,5 +111,7 @@ installed=''
 ! dpkg-query -W -f='${Status}' ostrand 2>/dev/null | grep -q 'install ok installed' ||
     fail "the package is still installed after apt-get purge"
 [ ! -e /usr/bin/ostrand-capture ] || fail "/usr/bin/ostrand-capture is still there after removal"
+[ ! -e /usr/libexec/xscreensaver/ostrand ] ||
+    fail "/usr/libexec/xscreensaver/ostrand is still there after removal"
 
 echo "Debian package: installed with apt, ran, removed"

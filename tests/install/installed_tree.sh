@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # installed_tree.sh -- `cmake --install --component ostrand` (what the Debian package holds)
 # into a temporary prefix gives what a desktop needs and nothing else: both programs, a menu
-# entry that desktop-file-validate passes, the icon as a 256 x 256 PNG of the fractal, and a
-# well-formed manual page for each program, ostrand-capture's with an entry for every flag
-# its --help lists and no other.
+# entry that desktop-file-validate passes, the icon as a 256 x 256 PNG of the fractal, a
+# well-formed manual page for each program with an entry for every flag its --help lists and
+# no other, and the program for XScreenSaver with its settings entry.
 # Usage: installed_tree.sh CMAKE BUILD_DIR
 set -euo pipefail
 
@@ -28,13 +28,27 @@ done
     fail "cmake --install failed: $(cat "$work/install.log")"
 
 installed=$(cd "$prefix" && find . -type f | sort | tr '\n' ' ')
-expected='./bin/ostrand ./bin/ostrand-capture ./share/applications/ostrand.desktop '
+expected='./bin/ostrand ./bin/ostrand-capture ./libexec/xscreensaver/ostrand '
+expected+='./share/applications/ostrand.desktop '
 expected+='./share/icons/hicolor/256x256/apps/ostrand.png ./share/man/man1/ostrand-capture.1 '
-expected+='./share/man/man1/ostrand.1 '
+expected+='./share/man/man1/ostrand.1 ./share/xscreensaver/config/ostrand.xml '
 [ "$installed" = "$expected" ] || fail "installed files differ: $installed"
-for program in ostrand ostrand-capture; do
-    [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+for program in bin/ostrand bin/ostrand-capture libexec/xscreensaver/ostrand; do
+    [ -x "$prefix/$program" ] || fail "$program is not executable"
 done
+
+# The screensaver's settings: well-formed, run in the daemon's window, and a slider for the
+# frames a second within what --fps takes.
+settings=$prefix/share/xscreensaver/config/ostrand.xml
+python3 - "$settings" <<'CHECK' || fail "ostrand.xml is not the screensaver's settings entry"
+import sys, xml.etree.ElementTree as tree
+saver = tree.parse(sys.argv[1]).getroot()
+assert saver.tag == "screensaver" and saver.get("name") == "ostrand", saver.attrib
+assert [c.get("arg") for c in saver.iter("command")] == ["--root"]
+(slider,) = [n for n in saver.iter("number") if n.get("arg") == "--fps %"]
+assert 1 <= int(slider.get("low")) <= int(slider.get("default")) <= int(slider.get("high")) <= 1000
+assert saver.find("_description").text.strip()
+CHECK
 
 desktop=$prefix/share/applications/ostrand.desktop
 [ -f "$desktop" ] || fail "no desktop entry at share/applications/ostrand.desktop"
@@ -64,13 +78,17 @@ done
 
 # The flags --help lists, against the options the manual page gives an entry of their own
 # (a tagged paragraph: .TP, then the flag in bold).
-listed=$("$prefix/bin/ostrand-capture" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
-grep -qx -- --gif <<<"$listed" || fail "--help lists no --gif: $listed"
-documented=$(awk 'previous == ".TP" && ($1 == ".B" || $1 == ".BI") && $2 ~ /^\\-\\-/ {
-                      flag = $2; gsub(/\\-/, "-", flag); print flag
-                  }
-                  { previous = $1 }' "$prefix/share/man/man1/ostrand-capture.1" | sort -u)
-[ "$listed" = "$documented" ] ||
-    fail "ostrand-capture.1 and --help differ: $(diff <(echo "$listed") <(echo "$documented") | grep '^[<>]' | tr '\n' ' ')"
+for program in ostrand ostrand-capture; do
+    listed=$("$prefix/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+    [ -n "$listed" ] || fail "$program --help lists no flags"
+    documented=$(awk 'previous == ".TP" && ($1 == ".B" || $1 == ".BI") && $2 ~ /^\\-\\-/ {
+                          flag = $2; gsub(/\\-/, "-", flag); print flag
+                      }
+                      { previous = $1 }' "$prefix/share/man/man1/$program.1" | sort -u)
+    [ "$listed" = "$documented" ] ||
+        fail "$program.1 and --help differ: $(diff <(echo "$listed") <(echo "$documented") | grep '^[<>]' | tr '\n' ' ')"
+done
+grep -qx -- --gif <<<"$("$prefix/bin/ostrand-capture" --help | grep -o -- '--[a-z][a-z-]*')" ||
+    fail "ostrand-capture --help lists no --gif"
 
 echo "installed tree: programs, desktop entry, icon and manual pages are in place"

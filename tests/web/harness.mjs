@@ -83,13 +83,18 @@ export async function launchBrowser() {
         rmSync(profile, { recursive: true, force: true });
         throw error;
     }
+    // Also when the tests end early (a failure, a timeout's signal, which puppeteer answers by
+    // closing the browser).
+    const removeProfile = () => rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    process.once('exit', removeProfile);
     const close = async () => {
         // A browser that will not close in time is killed: nothing outlives the tests.
         const closed = browser.close().then(() => true, () => false);
         if (!(await Promise.race([closed, sleep(10000).then(() => false)])))
             browser.process()?.kill('SIGKILL');
         // Chromium's helper processes may still be writing there for a moment after it exits.
-        rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+        removeProfile();
+        process.off('exit', removeProfile);
     };
     return { browser, close };
 }

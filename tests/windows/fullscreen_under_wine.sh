@@ -18,6 +18,8 @@ require_tools Xvfb xdotool xwd xwininfo wine
 ostrand=$work/ostrand.exe.sh
 printf '#!/bin/sh\nexec wine "%s" --fullscreen --fps 60\n' "$exe" >"$ostrand"
 chmod +x "$ostrand"
+# Whatever the program leaves in Wine's session ends with the test.
+cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
 keep_png() {
     [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
     mkdir -p "$shot_dir"
@@ -41,17 +43,17 @@ poll 60 "the fractal shows inside the panel's area" shot_is_lit first "${panel[@
     fail "the screen is not black beside the picture's square"
 keep_png first
 # Picture pixel (50, 30), in the info hot spot, is the block at screen (228, 60).
-xdotool mousemove --window "$window" 229 61 click 1
+xdo mousemove --window "$window" 229 61 click 1
 poll 60 "the help panel is up (all black)" shot_is_black help "${panel[@]}"
 keep_png help
-xdotool windowfocus --sync "$window"
-xdotool key Escape
+xdo windowfocus --sync "$window"
+xdo key Escape
 ends_with Esc 0
 
 start_program
 poll 60 "the fractal shows again" shot_is_lit again "${panel[@]}"
-xdotool windowfocus --sync "$window"
-xdotool key alt+F4
+xdo windowfocus --sync "$window"
+xdo key alt+F4
 ends_with Alt+F4 0
 [ -s "$work/ostrand.err" ] && fail "the program wrote to stderr: $(head -n 3 "$work/ostrand.err")"
 echo "full screen under Wine test passed"

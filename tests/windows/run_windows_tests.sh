@@ -4,7 +4,9 @@
 # Windows (in a virtual X display, for those of the real window); ostrand-capture.exe against
 # the Linux ostrand-capture, frame by frame and row by row; the real window driven with the
 # mouse and keyboard; the whole screen, the screensaver (ostrand.scr) and the installer,
-# silently. The last line sums up: "windows: N passed, M failed".
+# silently. The last line sums up: "windows: N passed, M failed, K skipped"; a unit test that
+# passed only when run a second time is named above it on a line "flaky: NAME". Every wait
+# has a deadline, and the whole run is given OSTRAND_WINDOWS_TEST_SECONDS (default 2400).
 # Usage: tests/windows/run_windows_tests.sh [WINDOWS_BUILD [LINUX_BUILD]]
 #        (default build/windows, built by scripts/windows, and build/release, which provides
 #        the Linux ostrand-capture, png_compare and xwd_probe)
@@ -14,38 +16,68 @@ here=tests/windows
 windows_build=$(realpath "${1:-build/windows}")
 linux_build=$(realpath "${2:-build/release}")
 work=$(mktemp -d)
-xvfb_pid=''
 passed=0
 failed=0
 skipped=0
+flaky=()
+
+# The whole run within its bound: past it, this script is ended and cleans up.
+if [ -z "${OSTRAND_WINDOWS_TEST_BOUNDED:-}" ]; then
+    export OSTRAND_WINDOWS_TEST_BOUNDED=1
+    exec timeout --kill-after=30 "${OSTRAND_WINDOWS_TEST_SECONDS:-2400}" "$0" "$@"
+fi
+
+# shellcheck source=../virtual_display.sh
+. tests/virtual_display.sh
 
 export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all
 cleanup() {
-    wineserver -k 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    timeout 30 wineserver -k 2>/dev/null
+    virtual_display_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'echo "run_windows_tests: ended from outside (time bound or signal)" >&2; exit 143' TERM
+trap 'exit 130' INT
 
-# check NAME COMMAND...: runs one check, its output indented; exit 77 counts as skipped.
+# check NAME COMMAND...: runs one check, its output indented; exit 77 counts as skipped. A
+# check that counts what it ran itself sets counted_by_itself, and is not counted again.
+counted_by_itself=''
 check() {
-    local name=$1 status
+    local name=$1 status counts
     shift
     echo "-- $name"
     # Not in a pipeline: a check may add to the counts itself.
+    counted_by_itself=''
     "$@" >"$work/check.out" 2>&1
     status=$?
     sed 's/^/   /' "$work/check.out"
+    counts=1
+    [ -n "$counted_by_itself" ] && counts=0
     case $status in
-        0) passed=$((passed + 1)); echo "   passed: $name" ;;
-        77) skipped=$((skipped + 1)); echo "   skipped: $name" ;;
-        *) failed=$((failed + 1)); echo "   FAILED: $name (exit $status)" ;;
+        0) passed=$((passed + counts)); echo "   passed: $name" ;;
+        77) skipped=$((skipped + counts)); echo "   skipped: $name" ;;
+        *) failed=$((failed + counts)); echo "   FAILED: $name (exit $status)" ;;
     esac
+}
+
+# ctest_failed_names LOG, ctest_skipped_names LOG: the tests that ctest's closing lists name.
+ctest_failed_names() {
+    sed -n '/^The following tests FAILED:/,/^$/ s/^\s*[0-9][0-9]* - \(.*\) ([^)]*)$/\1/p' "$1"
+}
+ctest_skipped_names() {
+    sed -n '/^The following tests did not run:/,/^$/ s/^\s*[0-9][0-9]* - \(.*\) (Skipped)$/\1/p' "$1"
 }
 
 # Wine keeps one session per prefix, bound to the display its first program found: each stage
 # that brings its own display waits for the last session to end first.
-end_wine_session() { wineserver -w 2>/dev/null; }
+# A session that does not end within 60 s is ended by force.
+end_wine_session() {
+    timeout 60 wineserver -w 2>/dev/null && return 0
+    echo "   (Wine's session did not end within 60s: ended by force)"
+    timeout 30 wineserver -k 2>/dev/null
+    return 0
+}
 
 for needed in "$windows_build/ostrand.exe" "$windows_build/ostrand.scr" \
     "$windows_build/tools/ostrand-capture.exe" \
@@ -82,16 +114,14 @@ check "static executables, Windows' own DLLs only" static_executables
 # ---- Wine and a virtual display for everything below.
 
 started=$SECONDS
-wineboot -i >/dev/null 2>&1 || { echo "run_windows_tests: wineboot failed" >&2; exit 1; }
+timeout 300 wineboot -i >/dev/null 2>&1 ||
+    { echo "run_windows_tests: wineboot failed or took over 300s" >&2; exit 1; }
 echo "-- Wine prefix ready in $((SECONDS - started)) s"
 end_wine_session
 
-Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp -noreset 3>"$work/display" \
-    2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 300); do grep -q '[0-9]' "$work/display" 2>/dev/null && break; sleep 0.1; done
-grep -q '[0-9]' "$work/display" || { echo "run_windows_tests: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+# Without a display the checks still run: those that need one skip, and are counted so.
+virtual_display_start "$work/xvfb.log" ||
+    echo "-- no virtual display ($virtual_display_error): the window's checks will skip"
 
 # ---- The unit tests built for Windows, each in a process of its own, as on Linux.
 
@@ -103,42 +133,53 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 # the first time is kept in the log.
 unit_tests() {
     mkfifo "$work/session"
-    wine cmd.exe <"$work/session" >/dev/null 2>&1 &
+    timeout 1800 wine cmd.exe <"$work/session" >/dev/null 2>&1 &
     exec 5>"$work/session"  # held here alone (5>&- below): closing it ends the session
     timeout 120 wine "$windows_build/tests/test_window_win32.exe" \
         --gtest_filter='*ResizingReports*' </dev/null >/dev/null 2>&1 5>&-
     ctest --test-dir "$windows_build" -j2 --timeout 300 --output-on-failure \
         >"$work/ctest.log" 2>&1 5>&-
     local status=$? final=$work/ctest.log
+    local first_failures still_failing=''
+    first_failures=$(ctest_failed_names "$work/ctest.log")
     if [ $status -ne 0 ]; then
-        echo "run again: $(sed -n 's/^\s*[0-9]* - \(.*\) (\(Failed\|Timeout\))$/\1/p' \
-            "$work/ctest.log" | tr '\n' ' ')"
+        echo "run again: $(tr '\n' ' ' <<<"$first_failures")"
         awk '/\*\*\*(Failed|Timeout)/ { shown = 30 } / Start |Test +#/ && !/\*\*\*/ { shown = 0 }
              shown-- > 0' "$work/ctest.log"
-        ctest --test-dir "$windows_build" --rerun-failed --timeout 300 --output-on-failure \
-            >"$work/ctest-again.log" 2>&1 5>&-
+        timeout 1200 ctest --test-dir "$windows_build" --rerun-failed --timeout 300 \
+            --output-on-failure >"$work/ctest-again.log" 2>&1 5>&-
         status=$?
         final=$work/ctest-again.log
+        still_failing=$(ctest_failed_names "$final")
+        # A rerun that printed no summary failed as a whole: every first failure still stands.
+        grep -qE '^[0-9]+% tests passed' "$final" || { still_failing=$first_failures; status=1; }
     fi
     exec 5>&-
     grep -E 'tests passed|Skipped|Failed|Not Run|Timeout' "$work/ctest.log" | grep -v 'Passed'
-    local total failures not_run
-    total=$(grep -E '^[0-9]+% tests passed' "$work/ctest.log" | sed 's/.* out of //')
-    failures=$(grep -E '^[0-9]+% tests passed' "$final" |
-        sed -E 's/.* ([0-9]+) tests failed.*/\1/')
-    not_run=$(grep -c '(Skipped)$' "$work/ctest.log")
+    local total failures not_run name
+    total=$(sed -n 's/^[0-9]*% tests passed, [0-9]* tests* failed out of \([0-9]*\)$/\1/p' \
+        "$work/ctest.log")
+    failures=$(grep -c . <<<"$still_failing")
+    not_run=$(ctest_skipped_names "$work/ctest.log" | grep -c .)
+    # A test that failed and then passed when run again counts as passed, and is named.
+    while IFS= read -r name; do
+        [ -n "$name" ] && ! grep -qxF "$name" <<<"$still_failing" && flaky+=("$name")
+    done <<<"$first_failures"
     # Each unit test counts on its own in the closing line; this check itself does not.
-    passed=$((passed + total - failures - not_run - 1))
+    counted_by_itself=1
+    passed=$((passed + ${total:-0} - failures - not_run))
     failed=$((failed + failures))
     skipped=$((skipped + not_run))
-    [ $status -eq 0 ] || { tail -n 60 "$final"; return 1; }
+    # No summary from ctest at all: the run itself failed.
+    [ -n "$total" ] || failed=$((failed + 1))
+    [ $status -eq 0 ] && [ -n "$total" ] || { tail -n 60 "$final"; return 1; }
 }
 check "unit tests under Wine" unit_tests
 end_wine_session
 
 # A console answers as one only where Wine runs the program on a terminal.
 console_test() {
-    script -qec "wine '$windows_build/tests/test_platform_win32.exe' --gtest_filter='*Console*'" \
+    timeout 120 script -qec "wine '$windows_build/tests/test_platform_win32.exe' --gtest_filter='*Console*'" \
         /dev/null >"$work/console.log" 2>&1
     local status=$?
     # The console draws with cursor moves, not spaces: only the words are left to read.
@@ -165,11 +206,11 @@ same_capture() {
         local dir=$work/capture/$name/$side
         mkdir -p "$dir"
         if [ $side = linux ]; then
-            (cd "$dir" && "$linux_build/tools/ostrand-capture" "$@" --dir frames --png last.png \
+            (cd "$dir" && timeout 300 "$linux_build/tools/ostrand-capture" "$@" --dir frames --png last.png \
                 --state state.csv >out.txt 2>err.txt)
         else
-            (cd "$dir" && wine "$windows_build/tools/ostrand-capture.exe" "$@" --dir frames \
-                --png last.png --state state.csv >out.txt 2>err.txt)
+            (cd "$dir" && timeout 300 wine "$windows_build/tools/ostrand-capture.exe" "$@" --dir frames \
+                --png last.png --state state.csv </dev/null >out.txt 2>err.txt)
         fi
         status=$?
         [ $status -eq 0 ] || { echo "$side: exit $status: $(cat "$dir/err.txt")"; return 1; }
@@ -206,7 +247,7 @@ check "capture: scalar evaluation on Windows, vectorised on Linux" \
 scalar_on_windows_only() {  # the last case, redone with --evaluation scalar on Windows alone
     local dir=$work/capture/scalar-windows
     mkdir -p "$dir"
-    (cd "$dir" && wine "$windows_build/tools/ostrand-capture.exe" --size 160x120 --frames 20 \
+    (cd "$dir" && timeout 300 wine "$windows_build/tools/ostrand-capture.exe" --size 160x120 --frames 20 \
         --clock 42 --move 80,60@2 --evaluation scalar --png last.png --state state.csv) || return 1
     cmp "$dir/state.csv" "$work/capture/scalar/linux/state.csv" &&
         "$linux_build/tests/png_compare" "$dir/last.png" "$work/capture/scalar/linux/last.png"
@@ -221,8 +262,10 @@ same_refusals() {
         linux_err=$("$linux_build/tools/ostrand-capture" $args 2>&1 >/dev/null)
         linux_status=$?
         # shellcheck disable=SC2086
-        windows_err=$(wine "$windows_build/tools/ostrand-capture.exe" $args 2>&1 >/dev/null | tr -d '\r')
-        windows_status=${PIPESTATUS[0]}
+        timeout 120 wine "$windows_build/tools/ostrand-capture.exe" $args </dev/null \
+            >/dev/null 2>"$work/refusal.err"
+        windows_status=$?
+        windows_err=$(tr -d '\r' <"$work/refusal.err")
         echo "$args: $linux_status / $windows_status: $windows_err"
         [ $linux_status -eq 2 ] && [ $windows_status -eq 2 ] && [ "$linux_err" = "$windows_err" ] || bad=1
     done
@@ -233,8 +276,7 @@ end_wine_session
 
 # ---- The real window, in a virtual display of its own.
 
-kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-xvfb_pid=''
+virtual_display_stop
 unset DISPLAY
 check "the window under Wine" bash "$here/window_under_wine.sh" "$windows_build/ostrand.exe" \
     "$linux_build/tests/xwd_probe" "$windows_build/screenshots"
@@ -248,7 +290,8 @@ check "the whole screen under Wine" bash "$here/fullscreen_under_wine.sh" \
 end_wine_session
 check "the screensaver under Wine" bash "$here/screensaver_under_wine.sh" \
     "$windows_build/ostrand.scr" "$linux_build/tests/xwd_probe" \
-    "$windows_build/tests/preview_parent.exe" "$windows_build/screenshots"
+    "$windows_build/tests/preview_parent.exe" "$windows_build/tests/take_activation.exe" \
+    "$windows_build/screenshots"
 end_wine_session
 
 # ---- The installer (scripts/windows makes it), run silently.
@@ -261,5 +304,6 @@ installer_silently() {
 }
 check "the installer, silently" installer_silently
 
+for name in "${flaky[@]}"; do echo "flaky: $name (under Wine; passed when run again)"; done
 echo "windows: $passed passed, $failed failed, $skipped skipped"
 [ $failed -eq 0 ]

@@ -3,20 +3,25 @@
 # Control Panel start it: an argument it does not know ends it at once with exit 2; /c shows
 # the settings dialog, which refuses a number out of range and saves one in range; /s covers
 # the whole screen, at the pace the settings saved, stays through a nudge of the pointer and
-# ends with exit 0 when the pointer moves; /p fills a window made by preview_parent.exe and
-# ends within a second (and Wine's own delay) of that window's end.
-# Usage: screensaver_under_wine.sh OSTRAND_SCR XWD_PROBE PREVIEW_PARENT_EXE [SHOT_DIR]. Wine's
-# prefix and WINEDEBUG come from the caller. Exit 77 where no virtual display can run.
+# ends with exit 0 when the pointer moves or another program's window takes activation
+# (take_activation.exe); /p fills a window made by preview_parent.exe and ends within a
+# second (and Wine's own delay) of that window's end.
+# Usage: screensaver_under_wine.sh OSTRAND_SCR XWD_PROBE PREVIEW_PARENT_EXE TAKE_ACTIVATION_EXE
+#        [SHOT_DIR]. Wine's prefix and WINEDEBUG come from the caller. Exit 77 where no virtual
+#        display can run.
 set -uo pipefail
 
 scr=$(realpath "$1")
 preview_parent=$(realpath "$3")
-shot_dir=${4:-}
+take_activation=$(realpath "$4")
+shot_dir=${5:-}
 # shellcheck source=../e2e/display_harness.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/display_harness.sh" "$scr" "$2"
 
 require_tools Xvfb xdotool xwd xwininfo wine
 settings_key='HKCU\Software\Ostrand'
+# Whatever the screensaver leaves in Wine's session ends with the test.
+cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
 
 keep_png() {  # keep_png NAME [WINDOW]: a screenshot of WINDOW (the root) as SHOT_DIR/NAME.png
     [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
@@ -34,7 +39,7 @@ run_scr() {
     app_pid=$!
 }
 find_window() {  # find_window TITLE: sets window to the id of the window titled TITLE
-    poll 60 "a window titled '$1' is up" sh -c "xdotool search --name '^$1\$' | head -n 1 | grep ."
+    poll 60 "a window titled '$1' is up" sh -c "timeout 30 xdotool search --name '^$1\$' | head -n 1 | grep ."
     window=$(head -n 1 "$work/last_probe")
 }
 frames_per_second_saved() {
@@ -55,26 +60,26 @@ for arguments in '/x' '/p' '/p:12ab' '/s /c' '/p 12345'; do
         fail "'$arguments' does not say one line: $(cat "$work/refused.err")"
     echo "refused '$arguments': $(tr -d '\r' <"$work/refused.err")"
 done
-[ -z "$(xdotool search --name 'Ostrand' 2>/dev/null)" ] || fail "a refused start left a window"
+[ -z "$(timeout 30 xdotool search --name 'Ostrand' 2>/dev/null)" ] || fail "a refused start left a window"
 
 # ---- /c: the dialog shows; 0 is refused with a warning and nothing saved; 2 is saved.
 run_scr /c
 find_window 'Ostrand settings'
 keep_png settings "$window"
-xdotool windowfocus --sync "$window"
-xdotool type 0  # the number is selected as the dialog opens: this replaces it
-xdotool key Return
+xdo windowfocus --sync "$window"
+xdo type 0  # the number is selected as the dialog opens: this replaces it
+xdo key Return
 find_window 'Ostrand'
 warning=$window
-xdotool windowfocus --sync "$warning"
-xdotool key Return
-poll 30 "the warning is gone" sh -c "! xdotool search --name '^Ostrand\$' | grep -q ."
+xdo windowfocus --sync "$warning"
+xdo key Return
+poll 30 "the warning is gone" sh -c "! timeout 30 xdotool search --name '^Ostrand\$' | grep -q ."
 alive "$app_pid" || fail "the dialog ended on a number out of range"
 [ -z "$(frames_per_second_saved)" ] || fail "a number out of range was saved"
 find_window 'Ostrand settings'
-xdotool windowfocus --sync "$window"
-xdotool type 2  # the refused number is selected again
-xdotool key Return
+xdo windowfocus --sync "$window"
+xdo type 2  # the refused number is selected again
+xdo key Return
 ends_with "OK in the settings" 0
 [ "$(frames_per_second_saved)" = 2 ] ||
     fail "the settings saved '$(frames_per_second_saved)', not 2 frames a second"
@@ -82,7 +87,7 @@ echo "the settings dialog saved 2 frames a second"
 timeout 60 wineserver -w
 
 # ---- /s: over the whole screen, at the saved pace, ended by moving the pointer.
-xdotool mousemove 400 300
+xdo mousemove 400 300
 run_scr /s
 find_window 'Ostrand Fractal Test'
 geometry=$(xwininfo -id "$window")
@@ -109,12 +114,24 @@ most=$((2 * elapsed + 2))
 [ "$changes" -ge 1 ] || fail "the picture did not change in ${elapsed} s"
 [ "$changes" -le "$most" ] || fail "$changes changes in ${elapsed} s: not the saved 2 frames a second"
 # A nudge of a pixel or two is not the user; a move of more than a few is.
-xdotool mousemove 402 301
+xdo mousemove 402 301
 sleep 1
 alive "$app_pid" || fail "a nudge of the pointer ended the screensaver"
-xdotool mousemove 440 340
+xdo mousemove 440 340
 ends_with "moving the pointer" 0
 echo "the screensaver ended on the pointer's move"
+timeout 60 wineserver -w
+
+# Another program's window taking activation ends it too.
+run_scr /s
+find_window 'Ostrand Fractal Test'
+sleep 1
+alive "$app_pid" || fail "the screensaver ended by itself"
+timeout 60 wine "$take_activation" 10 &
+taker=$!
+ends_with "another window taking activation" 0
+wait "$taker"
+echo "the screensaver ended when another window took activation"
 timeout 60 wineserver -w
 
 # ---- /p: inside a window of preview_parent.exe's, ending with it; a second for the

@@ -21,14 +21,17 @@ ostrand=$work/ostrand.exe.sh
 printf '#!/bin/sh\nexec wine "%s"\n' "$exe" >"$ostrand"
 chmod +x "$ostrand"
 
-# Without a display the program says so on one line and exits 1.
-DISPLAY=':65535' "$ostrand" >/dev/null 2>"$work/no_display.err"
+# Whatever the program leaves in Wine's session ends with the test.
+cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
+
+# Without a display the program says so on one line and exits 1 (timeout's 124: it hung).
+DISPLAY=':65535' timeout 120 "$ostrand" >/dev/null 2>"$work/no_display.err"
 status=$?
 [ $status -eq 1 ] || fail "without a display the exit code is $status, not 1"
 [ "$(wc -l <"$work/no_display.err")" -eq 1 ] && grep -q 'could not be created' "$work/no_display.err" ||
     fail "without a display stderr is not one line saying so: $(cat "$work/no_display.err")"
 # Wine's session keeps the display its first program found: end that one before the next.
-wineserver -k 2>/dev/null
+timeout 30 wineserver -k 2>/dev/null
 
 keep_png() {  # keep_png NAME: the screenshot NAME as SHOT_DIR/NAME.png
     [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
@@ -42,7 +45,7 @@ start_program
 # Without a window manager Wine's X window is the client area itself, placed inside the
 # 900 x 900 frame at (100, 100): the borders left, right and below are as wide as each other
 # and the caption and top border make up the rest of the height.
-geometry=$(xwininfo -id "$window")
+geometry=$(timeout 30 xwininfo -id "$window") || fail "xwininfo did not answer within 30s"
 field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
 x=$(field 'Absolute upper-left X')
 y=$(field 'Absolute upper-left Y')
@@ -64,15 +67,15 @@ poll 60 "the fractal moves" shot_differs_from second first 0 0 "$width" "$height
 keep_png second
 
 # Either button opens the panel through the info hot spot; the left one closes it (CANCEL).
-xdotool mousemove --window "$window" 100 50 click 3
+xdo mousemove --window "$window" 100 50 click 3
 poll 60 "the help panel is up (all black)" shot_is_black help "${panel[@]}"
 keep_png help
-xdotool mousemove --window "$window" 140 $((height * 95 / 100 - 60)) click 1
+xdo mousemove --window "$window" 140 $((height * 95 / 100 - 60)) click 1
 poll 120 "the help panel has closed (the fractal shows again)" shot_is_lit closed "${panel[@]}"
 keep_png closed
 
 # Twice the size: the picture stays 1:1 at the top-left, the class's black background beyond.
-xdotool windowsize "$window" $((2 * width)) $((2 * height))
+xdo windowsize "$window" $((2 * width)) $((2 * height))
 poll 60 "the window has grown" client_size_is $((2 * width)) $((2 * height)) grown
 poll 60 "a frame follows the resize" shot_differs_from later grown 0 0 "$width" "$height"
 poll 60 "a second frame follows the resize" shot_differs_from large later 0 0 "$width" "$height"
@@ -85,8 +88,8 @@ keep_png large
 
 # Alt+F4 on the focused window: WM_SYSKEYDOWN, Windows' own SC_CLOSE, WM_CLOSE, DestroyWindow,
 # WM_DESTROY and the quit message.
-xdotool windowfocus --sync "$window"
-xdotool key alt+F4
+xdo windowfocus --sync "$window"
+xdo key alt+F4
 ends_with Alt+F4 0
 [ -s "$work/ostrand.err" ] && fail "the program wrote to stderr: $(head -n 3 "$work/ostrand.err")"
 echo "window under Wine test passed"
