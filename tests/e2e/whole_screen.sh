@@ -64,7 +64,13 @@ start_in_window
 poll 60 "the picture moves" shot_differs_from in_window_moved in_window 80 0 560 480
 stop_program_with_sigterm
 
-# The window destroyed under the program (its maker ends): the program ends by itself.
+# The window destroyed under the program (its maker ends): the program ends by itself. A
+# fresh window, so that the black beside the square proves this run has taken it: the last
+# run's picture would otherwise pass for it, and the window could go before the program
+# found it (a window that does not exist at start is a bad argument, exit 2).
+kill -TERM "$test_window_pid"
+wait "$test_window_pid" 2>/dev/null
+start_test_window
 start_in_window
 kill -TERM "$test_window_pid"
 wait "$test_window_pid" 2>/dev/null
