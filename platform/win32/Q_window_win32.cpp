@@ -186,6 +186,16 @@ static void fill_black_around(HWND hwnd, HDC dc, const RECT &inner) {
     }
 }
 
+// Lets go of the scaled modes' bitmap, if any; the next scaled present makes a new one.
+static void release_scaled_bitmap(win32_window_type *w) {
+    if (w->scaled_dc) DeleteDC(w->scaled_dc);
+    if (w->scaled_bitmap) DeleteObject(w->scaled_bitmap);
+    w->scaled_dc = nullptr;
+    w->scaled_bitmap = nullptr;
+    w->scaled_bits = nullptr;
+    w->scaled_side = 0;
+}
+
 // The scaled modes: rows first_row to end_row - 1 of the picture widened into the scaled
 // bitmap, each pixel a scale x scale block, and those rows put on the screen with one BitBlt;
 // a present of every row also paints the rest of the client area black. Measured against GDI
@@ -198,12 +208,7 @@ static void present_scaled(win32_window_type *w, HDC window_dc, const std::uint1
     const int scale = std::max(place.scale, 1);
     const int side = place.side;
     if (w->scaled_side != side * scale) {
-        if (w->scaled_dc) DeleteDC(w->scaled_dc);
-        if (w->scaled_bitmap) DeleteObject(w->scaled_bitmap);
-        w->scaled_dc = nullptr;
-        w->scaled_bitmap = nullptr;
-        w->scaled_bits = nullptr;
-        w->scaled_side = 0;
+        release_scaled_bitmap(w);
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = side * scale;
@@ -215,10 +220,7 @@ static void present_scaled(win32_window_type *w, HDC window_dc, const std::uint1
         w->scaled_bitmap = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         w->scaled_dc = w->scaled_bitmap ? CreateCompatibleDC(window_dc) : nullptr;
         if (w->scaled_bitmap == nullptr || w->scaled_dc == nullptr || bits == nullptr) {
-            if (w->scaled_dc) DeleteDC(w->scaled_dc);
-            if (w->scaled_bitmap) DeleteObject(w->scaled_bitmap);
-            w->scaled_dc = nullptr;
-            w->scaled_bitmap = nullptr;
+            release_scaled_bitmap(w);
             return;
         }
         SelectObject(w->scaled_dc, w->scaled_bitmap);
@@ -307,12 +309,7 @@ static void win32_resize(Q_window *window, int client_width, int client_height) 
 // process ends.
 static void win32_destroy(Q_window *window) {
     win32_window_type *w = data_of(window);
-    if (w->scaled_dc) DeleteDC(w->scaled_dc);
-    if (w->scaled_bitmap) DeleteObject(w->scaled_bitmap);
-    w->scaled_dc = nullptr;
-    w->scaled_bitmap = nullptr;
-    w->scaled_bits = nullptr;
-    w->scaled_side = 0;
+    release_scaled_bitmap(w);
     if (w->staging_dc) DeleteDC(w->staging_dc);
     if (w->staging_bitmap) DeleteObject(w->staging_bitmap);
     w->staging_dc = nullptr;

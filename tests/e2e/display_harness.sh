@@ -76,6 +76,11 @@ xdo() {
     timeout 30 xdotool "$@" >"$work/xdo.out" 2>&1 ||
         fail "xdotool $* failed or did not finish within 30s: $(tail -n 1 "$work/xdo.out")"
 }
+# focus_window ID: gives the window the keyboard focus. A window found by its name may not be
+# mapped yet, and X refuses the focus to it until it is: asked again until it takes it.
+focus_window() {
+    poll 30 "window $1 takes the focus" timeout 10 xdotool windowfocus --sync "$1"
+}
 
 # Screenshots of the program's window, kept in the work folder by NAME; the probe judges them.
 shot() { timeout 30 xwd -silent -id "$window" >"$work/$1.xwd" 2>/dev/null; }

@@ -39,7 +39,7 @@ box_holds_then_aborts() {
             pnmtopng >"$shot_dir/assertion-$1.png" 2>/dev/null
     fi
     # The box's OK button answers Return; then the process aborts.
-    xdo windowfocus --sync "$box"
+    focus_window "$box"
     xdo key Return
     ends_with "dismissing the box ($1)" 3  # abort
 }

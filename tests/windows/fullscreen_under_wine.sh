@@ -46,13 +46,13 @@ keep_png first
 xdo mousemove --window "$window" 229 61 click 1
 poll 60 "the help panel is up (all black)" shot_is_black help "${panel[@]}"
 keep_png help
-xdo windowfocus --sync "$window"
+focus_window "$window"
 xdo key Escape
 ends_with Esc 0
 
 start_program
 poll 60 "the fractal shows again" shot_is_lit again "${panel[@]}"
-xdo windowfocus --sync "$window"
+focus_window "$window"
 xdo key alt+F4
 ends_with Alt+F4 0
 [ -s "$work/ostrand.err" ] && fail "the program wrote to stderr: $(head -n 3 "$work/ostrand.err")"

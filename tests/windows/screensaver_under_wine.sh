@@ -66,18 +66,18 @@ done
 run_scr /c
 find_window 'Ostrand settings'
 keep_png settings "$window"
-xdo windowfocus --sync "$window"
+focus_window "$window"
 xdo type 0  # the number is selected as the dialog opens: this replaces it
 xdo key Return
 find_window 'Ostrand'
 warning=$window
-xdo windowfocus --sync "$warning"
+focus_window "$warning"
 xdo key Return
 poll 30 "the warning is gone" sh -c "! timeout 30 xdotool search --name '^Ostrand\$' | grep -q ."
 alive "$app_pid" || fail "the dialog ended on a number out of range"
 [ -z "$(frames_per_second_saved)" ] || fail "a number out of range was saved"
 find_window 'Ostrand settings'
-xdo windowfocus --sync "$window"
+focus_window "$window"
 xdo type 2  # the refused number is selected again
 xdo key Return
 ends_with "OK in the settings" 0

@@ -88,7 +88,7 @@ keep_png large
 
 # Alt+F4 on the focused window: WM_SYSKEYDOWN, Windows' own SC_CLOSE, WM_CLOSE, DestroyWindow,
 # WM_DESTROY and the quit message.
-xdo windowfocus --sync "$window"
+focus_window "$window"
 xdo key alt+F4
 ends_with Alt+F4 0
 [ -s "$work/ostrand.err" ] && fail "the program wrote to stderr: $(head -n 3 "$work/ostrand.err")"
