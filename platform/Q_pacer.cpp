@@ -45,3 +45,11 @@ void Q_frame_shown(Q_pacer *pacer) {
         pacer->frames_in_second = 0;
     }
 }
+
+int Q_wait_milliseconds(std::int64_t timeout_ns) {
+    constexpr std::int64_t nanoseconds_per_millisecond = 1'000'000;
+    const std::int64_t milliseconds =
+        (std::max<std::int64_t>(timeout_ns, 0) + nanoseconds_per_millisecond - 1) /
+        nanoseconds_per_millisecond;
+    return static_cast<int>(std::min<std::int64_t>(milliseconds, 1000));
+}

@@ -39,3 +39,8 @@ std::int64_t Q_time_to_next_frame(Q_pacer *pacer);
 
 // Counts a frame as shown: the next one is due 1/N s after this one was due.
 void Q_frame_shown(Q_pacer *pacer);
+
+// A wait of timeout_ns as a window system's wait takes it: whole milliseconds, rounded up (a
+// wait cut short would only come round again at once), and at most a second, the longest
+// gap between two paced frames.
+int Q_wait_milliseconds(std::int64_t timeout_ns);

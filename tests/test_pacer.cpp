@@ -113,6 +113,26 @@ void record_frame(Q_window *) {
     if (frame_times.size() == 2) message_during_next_wait = true;
 }
 
+// A window system's wait is whole milliseconds: rounded up, so that it never ends before the
+// frame is due, and at most a second.
+TEST(Pacer, WaitsRoundUpToWholeMillisecondsUpToASecond) {
+    const struct {
+        std::int64_t timeout_ns;
+        int milliseconds;
+    } cases[] = {{-5, 0},
+                 {0, 0},
+                 {1, 1},
+                 {999'999, 1},
+                 {1'000'000, 1},
+                 {1'000'001, 2},
+                 {16'666'667, 17},
+                 {999'000'000, 999},
+                 {1'000'000'000, 1000},
+                 {5'000'000'000, 1000}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Q_wait_milliseconds(c.timeout_ns), c.milliseconds) << c.timeout_ns << " ns";
+}
+
 TEST(Pacer, TheHostLoopWaitsForEventsOrTheNextDueFrame) {
     static const Q_window_backend waiting_backend = {.wait_for_events = wait_on_fake_clock};
     Q_window *window = Q_create_window(&waiting_backend, nullptr, 4, 4);

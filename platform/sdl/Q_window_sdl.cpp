@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Q_pacer.h"
 #include "Q_picture_scale.h"
 #include "Q_pixel_convert.h"
 #include "Q_window_backend.h"
@@ -390,10 +391,7 @@ static void sdl_destroy(Q_window * /*window*/) {
 // rounded up, so the loop never spins on a remainder under one.
 static void sdl_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
     if (close_requested) return;
-    constexpr std::int64_t nanoseconds_per_millisecond = 1'000'000;
-    const std::int64_t milliseconds = std::min<std::int64_t>(
-        (timeout_ns + nanoseconds_per_millisecond - 1) / nanoseconds_per_millisecond, 1000);
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+    SDL_WaitEventTimeout(nullptr, Q_wait_milliseconds(timeout_ns));
 }
 
 static const Q_window_backend sdl_backend = {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Q_pacer.h"
 #include "Q_picture_scale.h"
 #include "Q_pixel_convert.h"
 #include "Q_window_backend.h"
@@ -174,11 +175,8 @@ void in_window_present(Q_window *window, const std::uint16_t *pixels, int width,
 // Waits on our connection until an event comes or the time is up; a signal ends it sooner.
 void in_window_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
     if (XPending(in_window.display) > 0) return;
-    constexpr std::int64_t nanoseconds_per_millisecond = 1'000'000;
-    const std::int64_t milliseconds = std::min<std::int64_t>(
-        (timeout_ns + nanoseconds_per_millisecond - 1) / nanoseconds_per_millisecond, 1000);
     pollfd connection = {ConnectionNumber(in_window.display), POLLIN, 0};
-    poll(&connection, 1, static_cast<int>(milliseconds));
+    poll(&connection, 1, Q_wait_milliseconds(timeout_ns));
 }
 
 void in_window_destroy(Q_window * /*window*/) {

@@ -350,11 +350,8 @@ static void win32_post_quit(int exit_code) {
 
 // Waits for a message, or until timeout_ns have passed, for a paced loop.
 static void wait_for_messages(std::int64_t timeout_ns) {
-    // Rounded up to whole milliseconds: a wait cut short would only come round again at once.
-    const std::int64_t milliseconds = (timeout_ns + 999'999) / 1'000'000;
-    MsgWaitForMultipleObjectsEx(
-        0, nullptr, static_cast<DWORD>(std::min<std::int64_t>(milliseconds, 0x7FFFFFFF)),
-        QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(Q_wait_milliseconds(timeout_ns)),
+                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 static void win32_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
