@@ -3,7 +3,8 @@
 // written as a PNG picture. Linked with each example instead of the toolkit's windowed entry
 // point. The run is scripted as every scripted run is (Q_scripted_run.h): --size WxH (by
 // default the client area the example's window has on a desktop, at most the largest it
-// accepts), --frames N (default 1), --clock C, --press, --release and --move X,Y@F.
+// accepts), --frames N (default 1), --clock C, --press, --release and --move X,Y@F. A program
+// that quits before its last frame fails the run (exit 1), as there is no last frame.
 #include <png.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Q_argument_text.h"
 #include "Q_host.h"
 #include "Q_program.h"
 #include "Q_scripted_run.h"
@@ -54,7 +56,7 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; i += 2) {
         const char *flag = argv[i], *value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (std::strncmp(flag, "--", 2) != 0)
-            return refuse("unknown argument '" + Q_printable_setting_text(flag) + "'");
+            return refuse("unknown argument '" + Q_printable_argument(flag) + "'");
         if (value == nullptr) return refuse(std::string(flag) + " needs a value");
         if (std::strcmp(flag, "--png") == 0) {
             if (*value == '\0')
@@ -69,7 +71,7 @@ int main(int argc, char **argv) {
             case Q_RUN_SETTING_REFUSED:
                 return refuse(error);
             case Q_RUN_SETTING_UNKNOWN:
-                return refuse("unknown argument '" + Q_printable_setting_text(flag) + "'");
+                return refuse("unknown argument '" + Q_printable_argument(flag) + "'");
         }
     }
     if (png_path == nullptr) return refuse("--png is needed");
@@ -82,7 +84,12 @@ int main(int argc, char **argv) {
     Q_start_window(window);
     Q_scripted_run run{&settings, window, {Q_handle_waiting_messages, Q_idle_frame}};
     int exit_code = 0;
-    if (!Q_run_remaining_frames(&run, nullptr, nullptr, &exit_code)) return exit_code;
+    if (!Q_run_remaining_frames(&run, nullptr, nullptr, &exit_code)) {
+        // The frames asked for were not all made, so there is no last frame to write.
+        std::fprintf(stderr, "headless: the program quit at frame %ld with code %d\n", run.frame,
+                     exit_code);
+        return 1;
+    }
     if (!write_png(png_path, window)) {
         std::fprintf(stderr, "headless: cannot write '%s'\n", png_path);
         return 1;

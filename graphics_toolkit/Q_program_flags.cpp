@@ -4,16 +4,17 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <string_view>
 
+#include "Q_argument_text.h"
 #include "Q_pacer.h"
 
 const char Q_program_flags_help[] =
     "  --fullscreen     the whole screen, in its current mode; Esc ends it\n"
     "  --root           draw into the screensaver's window (XSCREENSAVER_WINDOW), else\n"
     "                   into the root window; 60 frames a second unless --fps says\n"
-    "  --window-id ID   draw into the window ID (decimal or 0x hex); as --root otherwise\n"
+    "  --window-id ID   draw into the window ID (decimal or 0x hex), also beside --root\n"
+    "                   (as a screensaver's settings dialog previews); as --root otherwise\n"
     "  --fps N          show at most N frames a second (1..1000); the animation takes one\n"
     "                   step per frame, so it slows with the pace\n"
     "  --help           this text\n"
@@ -23,22 +24,10 @@ const char Q_program_flags_help[] =
 // no more, and the machine stays cool.
 static constexpr int screensaver_frames_per_second = 60;
 
-// An argument as it can be echoed on one line: control characters become '?', and a very
-// long one is cut short.
-static std::string printable(const char *text) {
-    constexpr std::size_t longest = 64;
-    std::string shown(text);
-    if (shown.size() > longest) shown = shown.substr(0, longest) + "...";
-    for (char &c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    return shown;
-}
-
 static int reject(const Q_display_mode &mode, const char *flag, const char *value,
                   const char *reason) {
-    std::fprintf(stderr, "%s: bad %s '%s': %s\n", mode.program_name, printable(flag).c_str(),
-                 printable(value).c_str(), reason);
+    std::fprintf(stderr, "%s: bad %s '%s': %s\n", mode.program_name,
+                 Q_printable_argument(flag).c_str(), Q_printable_argument(value).c_str(), reason);
     return 2;
 }
 
@@ -55,19 +44,9 @@ static int parse_frames_per_second(Q_display_mode *mode, const char *flag, const
     return -1;
 }
 
-// A window id as a screensaver daemon or a shell gives it: decimal, or hexadecimal after 0x.
 static int parse_window_id(Q_display_mode *mode, const char *flag, const char *text) {
-    std::string_view all(text);
-    int base = 10;
-    if (all.size() > 2 && all[0] == '0' && (all[1] == 'x' || all[1] == 'X')) {
-        all.remove_prefix(2);
-        base = 16;
-    }
-    std::uint64_t id = 0;
-    const auto [stop, error] = std::from_chars(all.data(), all.data() + all.size(), id, base);
-    if (all.empty() || error != std::errc() || stop != all.data() + all.size() || id == 0)
+    if (!Q_parse_window_id(text, &mode->window_id))
         return reject(*mode, flag, text, "expected a window id, in decimal or 0x hex");
-    mode->window_id = id;
     return -1;
 }
 
@@ -80,7 +59,7 @@ struct flag_type {
 
 static const flag_type flags[] = {
     {"--fullscreen", Q_DISPLAY_FULLSCREEN, true, nullptr},
-    {"--root", Q_DISPLAY_ROOT, true, nullptr},
+    {"--root", Q_DISPLAY_SCREENSAVER, true, nullptr},
     {"--window-id", Q_DISPLAY_IN_WINDOW, true, parse_window_id},
     {"--fps", Q_DISPLAY_WINDOW, false, parse_frames_per_second},
 };
@@ -119,24 +98,31 @@ int Q_read_program_flags(int argc, char **argv, Q_display_mode *mode) {
         const flag_type *flag = find_flag(text);
         if (flag == nullptr) {
             std::fprintf(stderr, "%s: unknown argument '%s' (see --help)\n", mode->program_name,
-                         printable(text).c_str());
+                         Q_printable_argument(text).c_str());
             return 2;
         }
-        if (flag->sets_kind) {
-            if (mode_flag != nullptr && flag->kind != mode->kind) {
+        if (flag->sets_kind && flag->kind != mode->kind) {
+            // XScreenSaver's settings dialog previews a screensaver by adding --window-id to
+            // the line that holds --root: the window named wins, in either order.
+            const bool preview_of_screensaver =
+                (flag->kind == Q_DISPLAY_SCREENSAVER && mode->kind == Q_DISPLAY_IN_WINDOW) ||
+                (flag->kind == Q_DISPLAY_IN_WINDOW && mode->kind == Q_DISPLAY_SCREENSAVER);
+            if (mode_flag != nullptr && !preview_of_screensaver) {
                 std::fprintf(stderr, "%s: %s cannot go with %s: one way of showing at a time\n",
-                             mode->program_name, printable(text).c_str(), mode_flag);
+                             mode->program_name, Q_printable_argument(text).c_str(), mode_flag);
                 return 2;
             }
-            mode_flag = text;
-            mode->kind = flag->kind;
+            if (mode->kind != Q_DISPLAY_IN_WINDOW) {
+                mode_flag = text;
+                mode->kind = flag->kind;
+            }
         }
         if (flag->parse != nullptr) {
             // A value that is the next flag means this one's value was left out.
             if (i + 1 >= argc || find_flag(argv[i + 1]) != nullptr ||
                 std::strncmp(argv[i + 1], "--", 2) == 0) {
                 std::fprintf(stderr, "%s: %s needs a value\n", mode->program_name,
-                             printable(text).c_str());
+                             Q_printable_argument(text).c_str());
                 return 2;
             }
             const int result = flag->parse(mode, text, argv[++i]);
@@ -144,7 +130,7 @@ int Q_read_program_flags(int argc, char **argv, Q_display_mode *mode) {
             if (flag->parse == parse_frames_per_second) pace_given = true;
         }
     }
-    if (!pace_given && (mode->kind == Q_DISPLAY_ROOT || mode->kind == Q_DISPLAY_IN_WINDOW))
+    if (!pace_given && (mode->kind == Q_DISPLAY_SCREENSAVER || mode->kind == Q_DISPLAY_IN_WINDOW))
         mode->frames_per_second = screensaver_frames_per_second;
     return -1;
 }

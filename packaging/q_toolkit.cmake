@@ -25,7 +25,7 @@ install(TARGETS ${q_toolkit_targets} EXPORT q_toolkit_targets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT q_toolkit)
 # The headers a program includes; the backends' own headers stay inside.
 file(GLOB q_toolkit_headers ${CMAKE_CURRENT_SOURCE_DIR}/graphics_toolkit/*.h)
-install(FILES ${q_toolkit_headers} platform/Q_window.h platform/Q_surface.h platform/Q_platform.h
+install(FILES ${q_toolkit_headers} platform/Q_argument_text.h platform/Q_window.h platform/Q_surface.h platform/Q_platform.h
     platform/Q_pacer.h platform/Q_picture_scale.h platform/Q_scripted_run.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/q_toolkit COMPONENT q_toolkit)
 install(EXPORT q_toolkit_targets NAMESPACE q_toolkit:: DESTINATION ${q_toolkit_config_dir}

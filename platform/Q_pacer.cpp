@@ -21,6 +21,11 @@ void Q_start_pacer(Q_pacer *pacer, int frames_per_second, Q_clock clock) {
     Q_frame_shown(pacer);  // the frame on the screen now
 }
 
+void Q_restart_pacer(Q_pacer *pacer) {
+    pacer->second_start = pacer->clock();
+    pacer->frames_in_second = 0;
+}
+
 static std::int64_t next_deadline(const Q_pacer *pacer) {
     return pacer->second_start + static_cast<std::int64_t>(pacer->frames_in_second) *
                                      nanoseconds_per_second / pacer->frames_per_second;

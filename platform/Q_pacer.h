@@ -34,6 +34,10 @@ struct Q_pacer {
 // clock: the frame on the screen now counts as shown now, and the next is due 1/N s later.
 void Q_start_pacer(Q_pacer *pacer, int frames_per_second, Q_clock clock);
 
+// Starts the pace afresh with the next frame, due now, and each after it 1/N s after the one
+// before: after a rest (a window nobody could see), no frames are owed.
+void Q_restart_pacer(Q_pacer *pacer);
+
 // Nanoseconds until the next frame is due, 0 when it is due now or overdue.
 std::int64_t Q_time_to_next_frame(Q_pacer *pacer);
 

@@ -1,5 +1,5 @@
-// Q_picture_scale.cpp -- the whole-number scaling of the picture onto a larger area, and the
-// way back from the area's positions.
+// Q_picture_scale.cpp -- the whole-number scaling of the picture onto a larger area, the way
+// back from the area's positions, and what one present of it puts there.
 #include "Q_picture_scale.h"
 
 #include <algorithm>
@@ -17,6 +17,18 @@ Q_picture_placement Q_place_picture(int area_width, int area_height, int largest
         area_width, area_height};
 }
 
+Q_picture_placement Q_place_picture_of_side(int area_width, int area_height, int side,
+                                            int largest_side) {
+    area_width = std::max(area_width, 1);
+    area_height = std::max(area_height, 1);
+    const int shorter = std::min(area_width, area_height);
+    if (side < 1 || side > shorter) return Q_place_picture(area_width, area_height, largest_side);
+    const int scale = shorter / side;
+    return Q_picture_placement{
+        scale,      side,       (area_width - scale * side) / 2, (area_height - scale * side) / 2,
+        area_width, area_height};
+}
+
 // Division that rounds toward minus infinity, so that the pixels just left of or above the
 // square map to -1, not to 0.
 static int divide_down(int numerator, int denominator) {
@@ -28,4 +40,16 @@ void Q_area_to_picture(const Q_picture_placement &placement, int x, int y, int *
                        int *picture_y) {
     *picture_x = divide_down(x - placement.left, placement.scale);
     *picture_y = divide_down(y - placement.top, placement.scale);
+}
+
+Q_scaled_present Q_plan_scaled_present(const Q_picture_placement &placement, int width, int height,
+                                       int first_row, int end_row, bool whole_area_due) {
+    const int scale = std::max(placement.scale, 1);
+    // The picture's part that lies on the area (all of it, where the rule placed it).
+    const int left = std::clamp(placement.left, 0, placement.area_width);
+    const int top = std::clamp(placement.top, 0, placement.area_height);
+    const int columns = std::clamp((placement.area_width - left) / scale, 0, width);
+    const int rows = std::clamp((placement.area_height - top) / scale, 0, height);
+    return Q_scaled_present{std::max(first_row, 0), std::min(end_row, rows), columns,
+                            whole_area_due && first_row <= 0 && end_row >= height};
 }

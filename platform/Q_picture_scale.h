@@ -19,9 +19,38 @@ struct Q_picture_placement {
 // empty.
 Q_picture_placement Q_place_picture(int area_width, int area_height, int largest_side);
 
+// A picture of the given side placed on an area, as when the area of a running program
+// changes size (its back buffer keeps the side it started with) or one picture goes on areas
+// of several sizes: while the side fits, it stays, each pixel a block of the largest whole
+// number that fits (floor(min(W, H) / side)), centred; on an area too small for it, the rule
+// above places a smaller side, on which the picture is cut at its right and bottom.
+Q_picture_placement Q_place_picture_of_side(int area_width, int area_height, int side,
+                                            int largest_side);
+
 // The picture pixel under area position (x, y): ((x - left) / scale, (y - top) / scale),
 // divided rounding down. A position on the black around the square maps outside the picture
 // (below 0 or at side and beyond), as a pointer past a window's client area is reported,
 // never onto the picture's edge pixels: a click there lands on nothing the picture shows.
 void Q_area_to_picture(const Q_picture_placement &placement, int x, int y, int *picture_x,
                        int *picture_y);
+
+// What one present of the picture puts on its area. The picture is the client area as last
+// presented (width x height pixels: the rule's square, though a client area may briefly be
+// another size), and its rows first_row to end_row - 1 changed since the last present.
+struct Q_scaled_present {
+    int first_row, end_row;  // the picture rows to put, of those on the area: none where
+                             // first_row >= end_row
+    int columns;             // the picture columns on the area, from the left
+    bool whole_area;         // the whole area is put, black around the picture
+};
+
+// Plans a present: the changed rows clipped to the part of the picture that lies on the area,
+// and the whole area where it is due (it shows nothing of ours yet, or lost what it showed)
+// and every row of the picture is presented. Every presenter of a scaled picture follows it.
+Q_scaled_present Q_plan_scaled_present(const Q_picture_placement &placement, int width, int height,
+                                       int first_row, int end_row, bool whole_area_due);
+
+// Whether a planned present puts anything at all.
+inline bool Q_scaled_present_puts_anything(const Q_scaled_present &plan) {
+    return plan.whole_area || (plan.first_row < plan.end_row && plan.columns > 0);
+}

@@ -119,18 +119,35 @@ void Q_widen_rgb555_to_xrgb8888_scaled(const std::uint16_t *source, std::uint32_
     }
 }
 
+// A widened row put into another layout, in place. Screens of this kind are few (an X window
+// of a 32-bit or a blue-high visual), so a plain loop, which the compiler makes wide, does.
+static void lay_out(std::uint32_t *pixels, std::size_t count, Q_pixel_layout layout) {
+    if (layout.red_low) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t p = pixels[i];
+            pixels[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+    }
+    if (layout.always_set != 0) {
+        for (std::size_t i = 0; i < count; ++i) pixels[i] |= layout.always_set;
+    }
+}
+
 void Q_widen_rows_scaled(const std::uint16_t *source, std::size_t source_stride, int width,
                          int rows, int scale, std::uint32_t *destination,
-                         std::ptrdiff_t destination_pitch) {
+                         std::ptrdiff_t destination_pitch, Q_pixel_layout layout) {
     if (width <= 0 || rows <= 0) return;
     scale = std::max(scale, 1);
-    const std::size_t row_bytes =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(scale) * sizeof(std::uint32_t);
+    const std::size_t row_pixels =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(scale);
+    const std::size_t row_bytes = row_pixels * sizeof(std::uint32_t);
+    const bool own_layout = !layout.red_low && layout.always_set == 0;
     auto *target = reinterpret_cast<std::uint8_t *>(destination);
     for (int row = 0; row < rows; ++row) {
         auto *first = reinterpret_cast<std::uint32_t *>(target);
         Q_widen_rgb555_to_xrgb8888_scaled(source + static_cast<std::size_t>(row) * source_stride,
                                           first, static_cast<std::size_t>(width), scale);
+        if (!own_layout) lay_out(first, row_pixels, layout);
         target += destination_pitch;
         for (int copy = 1; copy < scale; ++copy, target += destination_pitch)
             std::memcpy(target, first, row_bytes);

@@ -8,33 +8,18 @@
 #include <string_view>
 #include <system_error>
 
+#include "Q_argument_text.h"
 #include "Q_platform.h"
 
 // Pointer positions travel as unsigned 16-bit halves of a message parameter.
 constexpr long max_pointer_coordinate = 65535;
-// A name or value is echoed in an error at most this long, so that a runaway one stays a line.
-constexpr std::size_t max_echoed_length = 60;
 // Start-up reads only the clock's last four decimal digits.
 constexpr std::uint64_t start_up_clock_period = 10000;
 
-// Text as it can be echoed on one line: control characters become '?', and a long text is
-// cut short.
-static std::string printable(std::string_view text) {
-    std::string shown(text.substr(0, max_echoed_length));
-    for (char &c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    if (text.size() > max_echoed_length) shown += "...";
-    return shown;
-}
-
-std::string Q_printable_setting_text(const std::string &text) {
-    return printable(text);
-}
-
 std::string Q_bad_setting_message(const std::string &name, const std::string &value,
                                   const std::string &reason) {
-    return "bad " + printable(name) + " '" + printable(value) + "': " + reason;
+    return "bad " + Q_printable_argument(name) + " '" + Q_printable_argument(value) +
+           "': " + reason;
 }
 
 static Q_run_setting_result refuse(std::string_view name, std::string_view value,

@@ -44,11 +44,10 @@ enum Q_run_setting_result {
 // 0..18446744073709551615), press, release or move (X,Y@F: X and Y 0..65535, as a message
 // carries them; F any frame). A repeated size, frames or clock keeps the last; events add
 // up. shown_name is the name as the user wrote it ("--size", "size"), for the error:
-// "bad SHOWN_NAME 'VALUE': reason", with control characters shown as '?' and a long name or
-// value cut short. window is the program's window: its largest client area bounds size, and
-// the client area it has on a desktop is the example a malformed size is shown.
-// The texts are views, not C strings: a value decoded from an address may hold a zero byte,
-// and must then be refused whole, not read up to it.
+// "bad SHOWN_NAME 'VALUE': reason", name and value made printable (Q_argument_text.h). window is
+// the program's window: its largest client area bounds size, and the client area it has on a
+// desktop is the example a malformed size is shown. The texts are views, not C strings: a value
+// decoded from an address may hold a zero byte, and must then be refused whole, not read up to it.
 Q_run_setting_result Q_read_run_setting(Q_run_settings *settings, std::string_view key,
                                         std::string_view shown_name, std::string_view value,
                                         const Q_window_description &window, std::string *error);
@@ -57,10 +56,6 @@ Q_run_setting_result Q_read_run_setting(Q_run_settings *settings, std::string_vi
 // it, for a front end's own settings beside the run's.
 std::string Q_bad_setting_message(const std::string &name, const std::string &value,
                                   const std::string &reason);
-
-// Text as an error can echo it on one line: control characters shown as '?', a long text cut
-// short.
-std::string Q_printable_setting_text(const std::string &text);
 
 // Once every setting is read: refuses an event at or past frames, where frames is given
 // ("frame out of range (0..N-1)", naming the event as given), and sorts the events by frame,

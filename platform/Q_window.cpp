@@ -1,6 +1,7 @@
 // Q_window.cpp -- the window handle and the thread's message queue, shared by every backend.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <thread>
@@ -16,6 +17,8 @@ static std::vector<Q_window *> windows;
 static Q_message_box_handler message_box_handler = nullptr;
 static Q_display_mode display_mode;
 static bool display_mode_refused = false;
+// Set from signal handlers (Q_request_close), so nothing but a flag.
+static volatile std::sig_atomic_t close_requested = 0;
 
 // Sizes are kept at least 1 x 1 and within what a 16-bit message parameter can carry.
 static int clamp_client_extent(int extent) {
@@ -250,22 +253,65 @@ bool Q_display_mode_was_refused(void) {
     return display_mode_refused;
 }
 
+void Q_request_close(void) {
+    close_requested = 1;
+}
+
+bool Q_take_close_request(void) {
+    if (!close_requested) return false;
+    close_requested = 0;
+    return true;
+}
+
+bool Q_close_request_pending(void) {
+    return close_requested != 0;
+}
+
+void Q_set_window_seen(Q_window *window, bool seen) {
+    if (window->unseen && seen) Q_expose_window(window);
+    window->unseen = !seen;
+}
+
+bool Q_window_is_seen(const Q_window *window) {
+    return !window->unseen;
+}
+
+// How long an unseen window's loop waits at a time: events end the wait at once, so this only
+// bounds how late a close asked for by a signal is noticed where a wait does not end on it.
+static constexpr std::int64_t unseen_wait_ns = 250'000'000;
+
+// Waits for the window system's next event, or timeout_ns, whichever comes first.
+static void wait_for_events(Q_window *window, std::int64_t timeout_ns) {
+    if (window->backend->wait_for_events) {
+        window->backend->wait_for_events(window, timeout_ns);
+    } else {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(timeout_ns));
+    }
+}
+
 int Q_run_host_loop(Q_window *window, Q_host_loop host) {
     int exit_code = 0;
+    bool rested = false;  // the window was unseen since the last frame
+    // Whatever ends a wait, the messages come first and the window and the due time are asked
+    // again.
     while (host.handle_waiting_messages(&exit_code)) {
+        if (Q_close_request_pending()) continue;
+        if (window->unseen) {
+            wait_for_events(window, unseen_wait_ns);
+            rested = true;
+            continue;
+        }
         if (host.pacer != nullptr) {
+            // The pace starts again with the first frame shown after a rest.
+            if (rested) Q_restart_pacer(host.pacer);
+            rested = false;
             const std::int64_t wait = Q_time_to_next_frame(host.pacer);
             if (wait > 0) {
-                // Whatever ends the wait, the messages come first and the due time is asked
-                // again.
-                if (window->backend->wait_for_events) {
-                    window->backend->wait_for_events(window, wait);
-                } else {
-                    std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
-                }
+                wait_for_events(window, wait);
                 continue;
             }
         }
+        rested = false;
         host.idle_frame(window);
         if (host.pacer != nullptr) Q_frame_shown(host.pacer);
     }

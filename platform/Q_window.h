@@ -199,11 +199,12 @@ void Q_set_message_box_handler(Q_message_box_handler handler);
 // (Q_picture_scale.h): the program runs with the rule's square client area, scaled by a whole
 // number and centred on black.
 enum Q_display_kind {
-    Q_DISPLAY_WINDOW,      // the program's own window, as its description says
-    Q_DISPLAY_FULLSCREEN,  // a borderless window covering the screen, in the screen's own mode
-    Q_DISPLAY_ROOT,        // a screensaver's window (named by the platform's screensaver),
-                           // else the screen's root window; no window of the program's own
-    Q_DISPLAY_IN_WINDOW,   // a window that another program made and names by its id
+    Q_DISPLAY_WINDOW,       // the program's own window, as its description says
+    Q_DISPLAY_FULLSCREEN,   // a borderless window covering the screen, in the screen's own mode
+    Q_DISPLAY_SCREENSAVER,  // where the platform's screensaver shows it: on X the window the
+                            // daemon names (XSCREENSAVER_WINDOW), else the root window; on
+                            // Windows a topmost window over every monitor
+    Q_DISPLAY_IN_WINDOW,    // a window that another program made and names by its id
 };
 
 struct Q_display_mode {
@@ -226,6 +227,11 @@ const Q_display_mode &Q_get_display_mode(void);
 // null from Q_create_main_window, and the program exits 2, as for any bad argument.
 void Q_refuse_display_mode(void);
 bool Q_display_mode_was_refused(void);
+
+// Asks the real window to close the ordinary way, as its close box does: the close message
+// arrives with the backend's next gathering of events, the destroy path runs and the exit code
+// is 0. Only sets a flag, so a signal handler may call it.
+void Q_request_close(void);
 
 // ---- The program's real window: defined once by each platform backend ----
 
@@ -253,11 +259,6 @@ void Q_framed_client_size(const Q_window_description *description, int *width, i
 Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure);
 
-// Asks the real window to close the ordinary way, as its close box does: the close message
-// arrives with the next gathering of events, the destroy path runs and the exit code is 0.
-// Only sets a flag, so a signal handler may call it.
-void Q_request_close(void);
-
 // The host's two halves, which the platform's loop runs, and the pace of its frames.
 struct Q_host_loop {
     // Routes every waiting message; false once the quit message is taken, its code in *exit_code.
@@ -272,16 +273,22 @@ struct Q_host_loop {
 };
 
 // Runs the loop until the quit message and returns its exit code: every waiting message
-// first, otherwise one idle frame, paced as host.pacer says. Where the platform drives the
-// loop itself (the browser), the backend runs the two halves from the platform's callbacks
-// instead (skipping callbacks where no frame is due yet) and this call does not return to its
-// caller.
+// first, otherwise one idle frame, paced as host.pacer says. While nobody can see the window
+// (Q_window_is_seen) it makes no frames and waits for events; seen again, it goes on with the
+// next frame, and a pace starts afresh there, with no burst of frames to catch up. Where the
+// platform drives the loop itself (the browser), the backend runs the two halves from the
+// platform's callbacks instead (skipping callbacks where no frame is due yet) and this call
+// does not return to its caller.
 int Q_run_main_loop(Q_window *window, Q_host_loop host);
 
 // The loop above for a backend whose loop blocks: it waits through the window's
 // wait_for_events hook (Q_window_backend.h), or sleeps where the backend has none. A
 // backend's Q_run_main_loop may be just this call.
 int Q_run_host_loop(Q_window *window, Q_host_loop host);
+
+// Whether the window can be seen now, as its window system last said (Q_window_backend.h); a
+// headless window always can.
+bool Q_window_is_seen(const Q_window *window);
 
 // Releases what the platform holds once the loop has ended.
 void Q_shutdown_platform(void);

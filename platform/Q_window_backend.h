@@ -61,6 +61,7 @@ struct Q_window {
     // next present puts every row there.
     bool needs_full_present;
     const Q_surface *last_presented;  // the back buffer the window showed last
+    bool unseen;                      // nobody can see the client area (Q_set_window_seen)
 };
 
 // Makes a window handle for a backend; the client area starts black.
@@ -78,6 +79,18 @@ void Q_expose_window(Q_window *window);
 // Records a new client size, as Q_set_client_size does (the next present shows every row),
 // without posting anything: for a window system that delivers its own size message.
 void Q_record_client_size(Q_window *window, int client_width, int client_height);
+
+// The window system says whether the window can be seen: false while it is minimized,
+// unmapped, or fully covered where the window system reports that. An unseen window makes no
+// frames (Q_run_host_loop); seen again, it makes the next frame of the same sequence, and needs
+// a whole present (Q_expose_window), as whatever it showed is gone.
+void Q_set_window_seen(Q_window *window, bool seen);
+
+// Takes the close that Q_request_close asked for (a signal, as a rule): true once per request.
+// The backend's gathering of events calls it and has its window close the ordinary way.
+bool Q_take_close_request(void);
+// A close is asked for and not yet taken: a wait for events ends at once.
+bool Q_close_request_pending(void);
 
 // Forgets the window once the window system has destroyed it: drops the messages still
 // queued for it, releases what the backend holds (its destroy hook) and frees the handle.

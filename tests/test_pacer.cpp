@@ -160,4 +160,49 @@ TEST(Pacer, TheHostLoopWaitsForEventsOrTheNextDueFrame) {
     Q_release_window(window);
 }
 
+// A window nobody can see for 0.75 s after its second frame (its waits move the clock, and
+// the third shows it again): it makes no frame meanwhile, and once seen the pace starts
+// afresh with the next frame, at once, then 10 ms apart: none of the 75 frames that fell due
+// while it rested is made up. Unpaced, it rests the same way.
+int unseen_waits = 0;
+
+void wait_while_unseen(Q_window *window, std::int64_t timeout_ns) {
+    waits.push_back(timeout_ns);
+    fake_now += timeout_ns;
+    if (!Q_window_is_seen(window) && ++unseen_waits == 3) Q_set_window_seen(window, true);
+}
+
+void record_frame_then_hide(Q_window *window) {
+    frame_times.push_back(fake_now);
+    if (frame_times.size() == 2) Q_set_window_seen(window, false);
+}
+
+TEST(Pacer, AnUnseenWindowMakesNoFramesAndThePaceStartsAfreshWhenItIsSeen) {
+    static const Q_window_backend waiting_backend = {.wait_for_events = wait_while_unseen};
+    for (const bool paced : {true, false}) {
+        Q_window *window = Q_create_window(&waiting_backend, nullptr, 4, 4);
+        fake_now = 0;
+        frames_to_make = 5;
+        frame_times.clear();
+        waits.clear();
+        unseen_waits = 0;
+        Q_pacer pacer;
+        Q_start_pacer(&pacer, 100, fake_clock);
+        EXPECT_EQ(Q_run_host_loop(
+                      window, {handle_messages, record_frame_then_hide, paced ? &pacer : nullptr}),
+                  0);
+        std::vector<std::int64_t> expected;
+        const std::int64_t rest = 3 * waits.at(paced ? 2 : 0);  // three waits while unseen
+        if (paced) {
+            expected = {10'000'000, 20'000'000, 20'000'000 + rest, 30'000'000 + rest,
+                        40'000'000 + rest};
+        } else {
+            expected = {0, 0, rest, rest, rest};
+        }
+        EXPECT_EQ(frame_times, expected) << (paced ? "paced" : "unpaced");
+        EXPECT_GE(rest, 3 * 100'000'000) << "the waits while unseen are long ones";
+        Q_release_window(window);
+    }
+}
+
 }  // namespace

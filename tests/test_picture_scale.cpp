@@ -2,6 +2,8 @@
 // positions on the area mapped back to picture pixels, at the square's edges most of all.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Q_picture_scale.h"
 
 namespace {
@@ -43,6 +45,35 @@ TEST(PictureScale, TheRuleOnAreasOfEveryShape) {
     }
 }
 
+// An area that changes under a running picture keeps the picture's side while it fits, as
+// large and as centred as whole numbers allow; only an area too small for it takes the rule.
+TEST(PictureScale, APictureKeepsItsSideOnAnotherAreaWhileItFits) {
+    const struct {
+        int width, height, side;
+        int scale, placed_side, left, top;
+    } cases[] = {
+        {640, 480, 480, 1, 480, 80, 0},      // as the rule placed it
+        {800, 600, 480, 1, 480, 160, 60},    // larger, but not twice as large: centred at x1
+        {1920, 1080, 480, 2, 480, 480, 60},  // twice as large and more
+        {3840, 2160, 540, 4, 540, 840, 0},   // a 1080 picture's monitor beside a 2160 one
+        {500, 480, 480, 1, 480, 10, 0},      // just fits
+        {400, 300, 480, 1, 300, 50, 0},      // too small: the rule's 300
+        {3000, 2500, 1000, 2, 1000, 500, 250},
+        {800, 600, 0, 1, 600, 100, 0},  // no side yet: the rule
+    };
+    for (const auto &c : cases) {
+        const Q_picture_placement p = Q_place_picture_of_side(c.width, c.height, c.side, 1000);
+        const std::string what = std::to_string(c.side) + " on " + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height);
+        EXPECT_EQ(p.scale, c.scale) << what;
+        EXPECT_EQ(p.side, c.placed_side) << what;
+        EXPECT_EQ(p.left, c.left) << what;
+        EXPECT_EQ(p.top, c.top) << what;
+        EXPECT_EQ(p.area_width, c.width) << what;
+        EXPECT_EQ(p.area_height, c.height) << what;
+    }
+}
+
 TEST(PictureScale, PositionsMapBackThroughTheBlocks) {
     const Q_picture_placement p = Q_place_picture(1920, 1080, 1000);  // 540 at x2, left 420
     struct point_case {
@@ -59,6 +90,38 @@ TEST(PictureScale, PositionsMapBackThroughTheBlocks) {
         Q_area_to_picture(p, c.x, c.y, &x, &y);
         EXPECT_EQ(x, c.picture_x) << "at " << c.x << "," << c.y;
         EXPECT_EQ(y, c.picture_y) << "at " << c.x << "," << c.y;
+    }
+}
+
+TEST(PictureScale, APresentPutsTheChangedRowsOnTheAreaAndTheWholeAreaOnlyWhenDue) {
+    const Q_picture_placement full_hd = Q_place_picture(1920, 1080, 1000);  // 540 at x2
+    // The area shrank to 1000 x 500 (a 500 picture), before the client area has followed.
+    const Q_picture_placement shrunk = Q_place_picture(1000, 500, 1000);
+    struct plan_case {
+        const char *what;
+        const Q_picture_placement &placement;
+        int width, height, first_row, end_row;
+        bool due;
+        Q_scaled_present plan;
+    } const cases[] = {
+        {"some rows", full_hd, 540, 540, 10, 20, false, {10, 20, 540, false}},
+        {"every row, not due", full_hd, 540, 540, 0, 540, false, {0, 540, 540, false}},
+        {"every row, due", full_hd, 540, 540, 0, 540, true, {0, 540, 540, true}},
+        {"some rows, due", full_hd, 540, 540, 0, 539, true, {0, 539, 540, false}},
+        {"no rows", full_hd, 540, 540, 7, 7, true, {7, 7, 540, false}},
+        {"rows past the client", full_hd, 540, 540, -3, 900, true, {0, 540, 540, true}},
+        {"a larger client clipped", shrunk, 540, 540, 0, 540, true, {0, 500, 540, true}},
+        {"a narrower client", full_hd, 300, 540, 100, 200, false, {100, 200, 300, false}},
+    };
+    for (const plan_case &c : cases) {
+        const Q_scaled_present plan =
+            Q_plan_scaled_present(c.placement, c.width, c.height, c.first_row, c.end_row, c.due);
+        EXPECT_EQ(plan.first_row, c.plan.first_row) << c.what;
+        EXPECT_EQ(plan.end_row, c.plan.end_row) << c.what;
+        EXPECT_EQ(plan.columns, c.plan.columns) << c.what;
+        EXPECT_EQ(plan.whole_area, c.plan.whole_area) << c.what;
+        EXPECT_EQ(Q_scaled_present_puts_anything(plan), c.plan.whole_area || c.first_row != 7)
+            << c.what;
     }
 }
 

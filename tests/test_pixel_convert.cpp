@@ -128,4 +128,45 @@ TEST_F(PixelWidening, ScaledRowsBecomeBlocksAndNothingElseIsWritten) {
     }
 }
 
+// A screen of another layout: blue high and red low, an alpha byte kept opaque, or both; every
+// block of every scale gets the colour in that layout, and the widening's own stays as it was.
+TEST_F(PixelWidening, ScaledRowsTakeTheScreensLayout) {
+    struct layout_case {
+        Q_pixel_layout layout;
+        std::uint32_t (*expected)(std::uint32_t rgb);
+    } const cases[] = {
+        {{}, [](std::uint32_t rgb) { return rgb; }},
+        {{.red_low = true},
+         [](std::uint32_t rgb) {
+             return (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu) | ((rgb & 0xFFu) << 16);
+         }},
+        {{.always_set = 0xFF000000u}, [](std::uint32_t rgb) { return rgb | 0xFF000000u; }},
+        {{.red_low = true, .always_set = 0xFF000000u},
+         [](std::uint32_t rgb) {
+             return 0xFF000000u | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu) | ((rgb & 0xFFu) << 16);
+         }},
+    };
+    constexpr int width = 13, rows = 2;
+    std::vector<std::uint16_t> source(width * rows);
+    for (std::size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<std::uint16_t>(i * 2503u + 7u);
+    for (const layout_case &c : cases) {
+        for (const int scale : {1, 2, 3}) {
+            std::vector<std::uint32_t> image(static_cast<std::size_t>(width * scale) * rows *
+                                             scale);
+            Q_widen_rows_scaled(source.data(), width, width, rows, scale, image.data(),
+                                static_cast<std::ptrdiff_t>(width * scale) * 4, c.layout);
+            for (int y = 0; y < rows * scale; ++y) {
+                for (int x = 0; x < width * scale; ++x) {
+                    const std::uint16_t pixel = source[(y / scale) * width + x / scale];
+                    ASSERT_EQ(image[static_cast<std::size_t>(y) * width * scale + x],
+                              c.expected(widened(pixel & 0x7FFFu)))
+                        << "red low " << c.layout.red_low << ", always set " << std::hex
+                        << c.layout.always_set << ", x" << scale << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

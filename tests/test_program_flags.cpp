@@ -43,15 +43,19 @@ TEST(ProgramFlags, ModesAndPaces) {
         {{"--fps", "30"}, Q_DISPLAY_WINDOW, 30, 0},
         {{"--fullscreen"}, Q_DISPLAY_FULLSCREEN, 0, 0},
         {{"--fullscreen", "--fps", "1000"}, Q_DISPLAY_FULLSCREEN, 1000, 0},
-        {{"--root"}, Q_DISPLAY_ROOT, 60, 0},  // a screensaver is paced unless told
-        {{"-root"}, Q_DISPLAY_ROOT, 60, 0},
-        {{"-root", "-fps", "1"}, Q_DISPLAY_ROOT, 1, 0},
-        {{"--fps", "25", "--root"}, Q_DISPLAY_ROOT, 25, 0},
+        {{"--root"}, Q_DISPLAY_SCREENSAVER, 60, 0},  // a screensaver is paced unless told
+        {{"-root"}, Q_DISPLAY_SCREENSAVER, 60, 0},
+        {{"-root", "-fps", "1"}, Q_DISPLAY_SCREENSAVER, 1, 0},
+        {{"--fps", "25", "--root"}, Q_DISPLAY_SCREENSAVER, 25, 0},
         {{"--window-id", "0x2a00007"}, Q_DISPLAY_IN_WINDOW, 60, 0x2a00007},
         {{"-window-id", "0X2A"}, Q_DISPLAY_IN_WINDOW, 60, 42},
         {{"--window-id", "44040199"}, Q_DISPLAY_IN_WINDOW, 60, 44040199},
         {{"--window-id", "18446744073709551615"}, Q_DISPLAY_IN_WINDOW, 60, UINT64_MAX},
-        {{"--root", "--root"}, Q_DISPLAY_ROOT, 60, 0},  // the same mode twice is one mode
+        {{"--root", "--root"}, Q_DISPLAY_SCREENSAVER, 60, 0},  // the same mode twice is one mode
+        // XScreenSaver's dialog previews by adding --window-id to the line with --root.
+        {{"--root", "--window-id", "0x1e00003"}, Q_DISPLAY_IN_WINDOW, 60, 0x1e00003},
+        {{"-root", "-window-id", "0x1e00003", "-root"}, Q_DISPLAY_IN_WINDOW, 60, 0x1e00003},
+        {{"--window-id", "77", "--root", "--fps", "5"}, Q_DISPLAY_IN_WINDOW, 5, 77},
         {{"--fps", "5", "--fps", "9"}, Q_DISPLAY_WINDOW, 9, 0},
     };
     for (const good_case &c : cases) {
@@ -94,8 +98,10 @@ TEST(ProgramFlags, EveryBadFlagIsOneLineNamingIt) {
          "hex\n"},
         {{"--fullscreen", "--root"},
          "prog: --root cannot go with --fullscreen: one way of showing at a time\n"},
-        {{"-root", "--window-id", "5"},
-         "prog: --window-id cannot go with -root: one way of showing at a time\n"},
+        {{"--window-id", "5", "--fullscreen"},
+         "prog: --fullscreen cannot go with --window-id: one way of showing at a time\n"},
+        {{"-root", "--window-id", "5", "-fullscreen"},
+         "prog: -fullscreen cannot go with --window-id: one way of showing at a time\n"},
         {{"--fps", "\x1b[2J"}, "prog: bad --fps '?[2J': expected a whole number\n"},
     };
     for (const bad_case &c : cases) {

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FramesNotANumber", {{"frames", "4O"}}, "bad frames '4O': expected a whole number"},
         bad_setting_case{"ALongValueIsCutShort",
                          {{"frames", long_digits}},
-                         "bad frames '" + long_digits.substr(0, 60) + "...': must be 1..1000000"},
+                         "bad frames '" + long_digits.substr(0, 64) + "...': must be 1..1000000"},
         bad_setting_case{"ClockNegative",
                          {{"clock", "-1"}},
                          "bad clock '-1': expected a whole number 0..18446744073709551615"},

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Q_argument_text.h"
 #include "Q_host.h"
 #include "Q_platform.h"
 #include "Q_program.h"
@@ -104,19 +105,10 @@ struct capture_run_type {
 static capture_options_type options;
 static capture_run_type run;
 
-// An argument as it can be echoed on one line: control characters become '?'.
-static std::string printable(const char *text) {
-    std::string shown(text);
-    for (char &c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    return shown;
-}
-
 // Prints the one line that names a bad argument; the caller then exits with 2.
 static bool reject(const char *flag, const char *value, const char *reason) {
-    std::fprintf(stderr, "ostrand-capture: bad %s '%s': %s\n", printable(flag).c_str(),
-                 printable(value).c_str(), reason);
+    std::fprintf(stderr, "ostrand-capture: bad %s '%s': %s\n", Q_printable_argument(flag).c_str(),
+                 Q_printable_argument(value).c_str(), reason);
     return false;
 }
 
@@ -226,7 +218,7 @@ static bool parse_arguments(int argc, char **argv) {
                          [flag](const flag_type &f) { return std::strcmp(f.name, flag) == 0; });
         if (known == std::end(flags)) {
             std::fprintf(stderr, "ostrand-capture: unknown argument '%s' (see --help)\n",
-                         printable(flag).c_str());
+                         Q_printable_argument(flag).c_str());
             return false;
         }
         // A value that looks like the next flag means this one's value was left out.
@@ -269,14 +261,15 @@ static void finish_progress_line(void) {
 // Prints one line about an output that could not be written; the caller exits with 1.
 static int output_failure(const char *path, const char *reason) {
     finish_progress_line();
-    std::fprintf(stderr, "ostrand-capture: cannot write '%s': %s\n", printable(path).c_str(),
-                 reason);
+    std::fprintf(stderr, "ostrand-capture: cannot write '%s': %s\n",
+                 Q_printable_argument(path, std::string_view::npos).c_str(), reason);
     return 1;
 }
 
 static int output_failure(const std::string &message) {
     finish_progress_line();
-    std::fprintf(stderr, "ostrand-capture: %s\n", printable(message.c_str()).c_str());
+    std::fprintf(stderr, "ostrand-capture: %s\n",
+                 Q_printable_argument(message, std::string_view::npos).c_str());
     return 1;
 }
 

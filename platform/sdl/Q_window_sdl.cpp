@@ -7,9 +7,9 @@
 #include "Q_window_sdl.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -38,6 +38,7 @@ struct sdl_window_type {
     // mapped back to it.
     bool fullscreen;
     int largest_side;  // the largest client side the program accepts
+    int picture_side;  // the picture's side as the program started
     Q_picture_placement placement;
     // The surface shows nothing of ours yet, or lost it: the next present of every row
     // writes it whole, the black around the picture included.
@@ -46,8 +47,6 @@ struct sdl_window_type {
 
 static sdl_window_type sdl_window;
 static bool video_started = false;
-// Set from signal handlers (Q_request_close), so nothing but a flag.
-static volatile std::sig_atomic_t close_requested = 0;
 
 // A pointer position on the SDL window as the program's client area has it.
 static std::intptr_t point_lparam(const Q_window *window, int x, int y) {
@@ -145,10 +144,12 @@ static void post_button(Q_window *window, const SDL_MouseButtonEvent &button, bo
     Q_post_message(window, message, 0, point_lparam(window, button.x, button.y));
 }
 
-// The screen changed size under the full-screen window: the rule places the picture anew.
+// The screen changed size under the full-screen window: the picture is placed anew, keeping
+// its side while it fits (the program's back buffer keeps its start size).
 static void place_on_screen(Q_window *window, int screen_width, int screen_height) {
     const Q_picture_placement before = sdl_window.placement;
-    sdl_window.placement = Q_place_picture(screen_width, screen_height, sdl_window.largest_side);
+    sdl_window.placement = Q_place_picture_of_side(
+        screen_width, screen_height, sdl_window.picture_side, sdl_window.largest_side);
     sdl_window.whole_surface_due = true;
     Q_x11_shm_expose(sdl_window.x11_presenter);
     if (sdl_window.placement.side != before.side) {
@@ -215,15 +216,9 @@ void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event) {
     }
 }
 
-bool Q_sdl_take_close_request(void) {
-    if (!close_requested) return false;
-    close_requested = 0;
-    return true;
-}
-
 // The program has one SDL window, so every event SDL reports is the window's.
 static void sdl_gather_events(Q_window *window) {
-    if (Q_sdl_take_close_request()) post_close(window);
+    if (Q_take_close_request()) post_close(window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) Q_sdl_post_event_messages(window, &event);
 }
@@ -273,51 +268,72 @@ bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int wid
 
 bool Q_sdl_write_scaled_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width,
                              int height, int first_row, int end_row,
-                             const Q_picture_placement &placement, bool whole, SDL_Rect *written) {
-    const int scale = std::max(placement.scale, 1);
-    const int left = std::clamp(placement.left, 0, surface->w);
-    const int top = std::clamp(placement.top, 0, surface->h);
-    const int columns = std::clamp((surface->w - left) / scale, 0, width);
-    const int rows = std::clamp((surface->h - top) / scale, 0, height);
-    first_row = std::max(first_row, 0);
-    end_row = std::min(end_row, rows);
-    if (first_row >= end_row && !whole) return false;
-    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (first_row < end_row && columns > 0) {
+                             const Q_picture_placement &placement, bool whole_due,
+                             SDL_Rect *written) {
+    // The placement as it lies on this surface, which may briefly differ from the area it
+    // was made for.
+    Q_picture_placement place = placement;
+    place.scale = std::max(place.scale, 1);
+    place.area_width = surface->w;
+    place.area_height = surface->h;
+    place.left = std::clamp(place.left, 0, surface->w);
+    place.top = std::clamp(place.top, 0, surface->h);
+    const Q_scaled_present plan =
+        Q_plan_scaled_present(place, width, height, first_row, end_row, whole_due);
+    if (!Q_scaled_present_puts_anything(plan)) return false;
+    const int scale = place.scale, rows = plan.end_row - plan.first_row;
+    if (plan.whole_area) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (rows > 0 && plan.columns > 0) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-        auto *origin = static_cast<std::uint8_t *>(surface->pixels) +
-                       static_cast<std::ptrdiff_t>(top + first_row * scale) * surface->pitch;
+        auto *origin =
+            static_cast<std::uint8_t *>(surface->pixels) +
+            static_cast<std::ptrdiff_t>(place.top + plan.first_row * scale) * surface->pitch;
         const std::uint16_t *source =
-            pixels + static_cast<std::size_t>(first_row) * static_cast<std::size_t>(width);
+            pixels + static_cast<std::size_t>(plan.first_row) * static_cast<std::size_t>(width);
         if (surface->format->format == SDL_PIXELFORMAT_XRGB8888) {
-            Q_widen_rows_scaled(source, static_cast<std::size_t>(width), columns,
-                                end_row - first_row, scale,
-                                reinterpret_cast<std::uint32_t *>(origin) + left, surface->pitch);
+            Q_widen_rows_scaled(source, static_cast<std::size_t>(width), plan.columns, rows, scale,
+                                reinterpret_cast<std::uint32_t *>(origin) + place.left,
+                                surface->pitch);
         } else {
             // Another format: each scaled row widened here, then repacked by SDL.
             static std::vector<std::uint32_t> widened_row;
-            widened_row.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(scale));
+            const int row_width = plan.columns * scale;
+            widened_row.resize(static_cast<std::size_t>(row_width));
             const int bytes_per_pixel = surface->format->BytesPerPixel;
-            for (int row = 0; row < end_row - first_row; ++row) {
+            for (int row = 0; row < rows; ++row) {
                 Q_widen_rgb555_to_xrgb8888_scaled(source + static_cast<std::size_t>(row) * width,
                                                   widened_row.data(),
-                                                  static_cast<std::size_t>(columns), scale);
+                                                  static_cast<std::size_t>(plan.columns), scale);
                 for (int copy = 0; copy < scale; ++copy) {
                     SDL_ConvertPixels(
-                        columns * scale, 1, SDL_PIXELFORMAT_XRGB8888, widened_row.data(),
-                        columns * scale * 4, surface->format->format,
+                        row_width, 1, SDL_PIXELFORMAT_XRGB8888, widened_row.data(), row_width * 4,
+                        surface->format->format,
                         origin + static_cast<std::ptrdiff_t>(row * scale + copy) * surface->pitch +
-                            left * bytes_per_pixel,
+                            place.left * bytes_per_pixel,
                         surface->pitch);
                 }
             }
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
-    *written = whole ? SDL_Rect{0, 0, surface->w, surface->h}
-                     : SDL_Rect{left, top + first_row * scale, columns * scale,
-                                (end_row - first_row) * scale};
+    *written = plan.whole_area ? SDL_Rect{0, 0, surface->w, surface->h}
+                               : SDL_Rect{place.left, place.top + plan.first_row * scale,
+                                          plan.columns * scale, rows * scale};
     return true;
+}
+
+// The way around SDL's surface, where SDL's window is on an X display (SDL's X driver is
+// built in and chose X): the shared-memory presenter, on the window SDL made.
+static Q_x11_shm_presenter *open_x11_presenter(SDL_Window *window) {
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        return Q_x11_shm_open_window(DisplayString(info.info.x11.display), info.info.x11.window);
+    }
+#endif
+    static_cast<void>(window);
+    return nullptr;
 }
 
 // The display refused the way around SDL's surface: the surface takes over, from a present
@@ -355,12 +371,13 @@ static void sdl_present(Q_window * /*window*/, const std::uint16_t *pixels, int 
     }
     SDL_Rect written;
     if (placement) {
-        const bool whole = sdl_window.whole_surface_due && first_row <= 0 && end_row >= height;
         if (!Q_sdl_write_scaled_rows(surface, pixels, width, height, first_row, end_row, *placement,
-                                     whole, &written)) {
+                                     sdl_window.whole_surface_due, &written)) {
             return;
         }
-        if (whole) sdl_window.whole_surface_due = false;
+        // Once the whole surface is written, the black around the picture stays.
+        if (written.w == surface->w && written.h == surface->h)
+            sdl_window.whole_surface_due = false;
     } else if (!Q_sdl_write_rows(surface, pixels, width, height, first_row, end_row, &written)) {
         return;
     }
@@ -390,7 +407,7 @@ static void sdl_destroy(Q_window * /*window*/) {
 // A paced loop waits here between frames. SDL counts in whole milliseconds: the wait is
 // rounded up, so the loop never spins on a remainder under one.
 static void sdl_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
-    if (close_requested) return;
+    if (Q_close_request_pending()) return;
     SDL_WaitEventTimeout(nullptr, Q_wait_milliseconds(timeout_ns));
 }
 
@@ -475,7 +492,7 @@ Q_window *Q_create_main_window(const Q_window_description *description,
     const Q_display_mode &mode = Q_get_display_mode();
     const int largest_side =
         std::max(1, std::min(description->max_client_width, description->max_client_height));
-    if (mode.kind == Q_DISPLAY_ROOT || mode.kind == Q_DISPLAY_IN_WINDOW) {
+    if (mode.kind == Q_DISPLAY_SCREENSAVER || mode.kind == Q_DISPLAY_IN_WINDOW) {
         // Another program's window: no SDL window at all.
         return Q_x11_create_in_window(mode, title, largest_side, procedure);
     }
@@ -506,7 +523,7 @@ Q_window *Q_create_main_window(const Q_window_description *description,
 
     sdl_window = sdl_window_type{};
     sdl_window.window = window;
-    sdl_window.x11_presenter = Q_x11_shm_open(window);
+    sdl_window.x11_presenter = open_x11_presenter(window);
     sdl_window.cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (sdl_window.cursor) SDL_SetCursor(sdl_window.cursor);
     sdl_window.fullscreen = fullscreen;
@@ -517,6 +534,7 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         // The screen's size, as the window will have it once shown; a size event says so
         // should it come out otherwise.
         sdl_window.placement = Q_place_picture(client_width, client_height, largest_side);
+        sdl_window.picture_side = sdl_window.placement.side;
         client_width = client_height = sdl_window.placement.side;
     } else {
         SDL_GetWindowSize(window, &client_width, &client_height);
@@ -545,10 +563,6 @@ void Q_sdl_refuse_shared_present(int presents) {
 void Q_sdl_finish_presents(const Q_window *window) {
     if (!Q_sdl_window_of(window) || !sdl_window.x11_presenter) return;
     if (!Q_x11_shm_finish(sdl_window.x11_presenter)) give_up_x11_presenter();
-}
-
-void Q_request_close(void) {
-    close_requested = 1;
 }
 
 int Q_run_main_loop(Q_window *window, Q_host_loop host) {

@@ -29,16 +29,14 @@ bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int wid
                       int first_row, int end_row, SDL_Rect *written);
 
 // The same for a picture scaled onto the surface by the rule (placement): rows first_row to
-// end_row - 1 of the client area become blocks at their place; with whole, the surface is
-// first made black all over. Sets *written to the rectangle written and returns true; false
-// where nothing was.
+// end_row - 1 of the client area become blocks at their place; where the whole surface is due
+// (whole_due) and every row comes, it is first made black all over. Sets *written to the
+// rectangle written (the whole surface, where it was) and returns true; false where nothing
+// was.
 bool Q_sdl_write_scaled_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width,
                              int height, int first_row, int end_row,
-                             const Q_picture_placement &placement, bool whole, SDL_Rect *written);
-
-// Takes the close that a signal asked for (Q_request_close): true once per request. Whatever
-// window the SDL build shows, its own or another program's, closes on it.
-bool Q_sdl_take_close_request(void);
+                             const Q_picture_placement &placement, bool whole_due,
+                             SDL_Rect *written);
 
 // The SDL window behind the program's real window (null for any other window), so that a test
 // can read back what the window system shows.

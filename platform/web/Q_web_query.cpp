@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Q_argument_text.h"
 #include "Q_pacer.h"
 
 static int hex_digit_value(char c) {
@@ -95,7 +96,7 @@ bool Q_parse_web_query(const std::string &text, const Q_window_description &wind
             case Q_RUN_SETTING_UNKNOWN:
                 // Addresses pick up parameters of their own on the way (a link's tracking tag,
                 // a cache breaker); they are no reason to refuse to start.
-                query->ignored.push_back(Q_printable_setting_text(p.name));
+                query->ignored.push_back(Q_printable_argument(p.name));
                 break;
         }
     }

@@ -70,7 +70,6 @@ struct web_run_type {
 
 static web_window_type web_window;
 static web_run_type web_run;
-static bool close_requested = false;
 
 // ---- The page's side (Q_window_web.js) ----
 
@@ -137,10 +136,7 @@ static void post_button(Q_window *window, int button, bool down, int x, int y) {
 }
 
 static void web_gather_events(Q_window *window) {
-    if (close_requested) {
-        close_requested = false;
-        post_close(window);
-    }
+    if (Q_take_close_request()) post_close(window);
     int event[4];
     while (web_take_dom_event(event)) {
         const int x = event[2], y = event[3];
@@ -294,10 +290,6 @@ Q_window *Q_create_main_window(const Q_window_description *description,
     Q_set_window_procedure(handle, procedure ? procedure : Q_default_window_procedure);
     Q_send_message(handle, Q_WM_CREATE, 0, 0);
     return handle;
-}
-
-void Q_request_close(void) {
-    close_requested = true;
 }
 
 // The refresh interval (ms) as the recent animation frames show it; a 60 Hz display's until

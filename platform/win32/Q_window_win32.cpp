@@ -9,7 +9,6 @@
 #include "Q_window_win32.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,8 +73,6 @@ static constexpr UINT_PTR preview_watch_timer = 1;
 static HINSTANCE start_instance = nullptr;
 static int start_show_command = SW_SHOWDEFAULT;
 static std::string registered_class;  // empty until the class is registered
-// Set from signal handlers (Q_request_close), so nothing but a flag.
-static volatile std::sig_atomic_t close_requested = 0;
 
 void Q_win32_set_start_parameters(HINSTANCE instance, int show_command) {
     start_instance = instance;
@@ -229,22 +226,26 @@ static void present_scaled(win32_window_type *w, HDC window_dc, const std::uint1
         first_row = 0;  // the new bitmap holds nothing yet
         end_row = height;
     }
-    const int columns = std::min(width, side);
-    end_row = std::min(end_row, std::min(height, side));
+    // The bitmap is the picture's scaled square alone: the area around it is painted black
+    // whenever every row is presented.
+    const Q_picture_placement square{scale, side, 0, 0, side * scale, side * scale};
+    const Q_scaled_present plan =
+        Q_plan_scaled_present(square, width, height, first_row, end_row, true);
     const int left = w->area.left + place.left;
     const int top = w->area.top + place.top;
-    if (first_row < end_row && columns > 0) {
+    const int rows = plan.end_row - plan.first_row;
+    if (rows > 0 && plan.columns > 0) {
         const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(w->scaled_side) * 4;
         Q_widen_rows_scaled(
-            pixels + static_cast<std::size_t>(first_row) * width, static_cast<std::size_t>(width),
-            columns, end_row - first_row, scale,
-            w->scaled_bits + static_cast<std::ptrdiff_t>(first_row) * scale * w->scaled_side,
+            pixels + static_cast<std::size_t>(plan.first_row) * width,
+            static_cast<std::size_t>(width), plan.columns, rows, scale,
+            w->scaled_bits + static_cast<std::ptrdiff_t>(plan.first_row) * scale * w->scaled_side,
             pitch);
         GdiFlush();
-        BitBlt(window_dc, left, top + first_row * scale, columns * scale,
-               (end_row - first_row) * scale, w->scaled_dc, 0, first_row * scale, SRCCOPY);
+        BitBlt(window_dc, left, top + plan.first_row * scale, plan.columns * scale, rows * scale,
+               w->scaled_dc, 0, plan.first_row * scale, SRCCOPY);
     }
-    if (first_row == 0 && end_row >= std::min(height, side)) {
+    if (plan.whole_area) {
         const RECT picture = {left, top, left + side * scale, top + side * scale};
         fill_black_around(w->hwnd, window_dc, picture);
     }
@@ -381,7 +382,7 @@ static void place_picture_area(win32_window_type *w) {
     RECT client;
     GetClientRect(w->hwnd, &client);
     w->area = client;
-    if (w->kind == Q_DISPLAY_ROOT) {
+    if (w->kind == Q_DISPLAY_SCREENSAVER) {
         POINT origin = {0, 0};  // the primary monitor's top-left, in screen coordinates
         ScreenToClient(w->hwnd, &origin);
         const RECT primary = {origin.x, origin.y, origin.x + GetSystemMetrics(SM_CXSCREEN),
@@ -402,7 +403,7 @@ static void close_once(win32_window_type *w) {
 // The screensaver's window covers the whole virtual screen, or the full screen's window its
 // monitor, as they are now.
 static RECT screen_rectangle(Q_display_kind kind) {
-    if (kind == Q_DISPLAY_ROOT) {
+    if (kind == Q_DISPLAY_SCREENSAVER) {
         const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
         return RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                     y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
@@ -422,7 +423,7 @@ static bool display_mode_message(UINT message, WPARAM wparam, LPARAM *lparam, LR
     switch (w->kind) {
         case Q_DISPLAY_WINDOW:
             return false;
-        case Q_DISPLAY_ROOT:
+        case Q_DISPLAY_SCREENSAVER:
             // The screensaver ends at the user's first touch: a key, a button, the pointer moved
             // more than a few pixels from where it was, or another window taking activation.
             switch (message) {
@@ -649,7 +650,7 @@ Q_window *Q_create_main_window(const Q_window_description *description,
             outer_height = screen.bottom - screen.top;
             break;
         }
-        case Q_DISPLAY_ROOT: {
+        case Q_DISPLAY_SCREENSAVER: {
             // The screensaver: over every monitor and every other window, without a cursor.
             style = WS_POPUP;
             extended_style = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
@@ -691,23 +692,17 @@ Q_window *Q_create_main_window(const Q_window_description *description,
                      GetLastError());
         return nullptr;
     }
-    if (mode.kind == Q_DISPLAY_ROOT) ShowCursor(FALSE);
+    if (mode.kind == Q_DISPLAY_SCREENSAVER) ShowCursor(FALSE);
     if (mode.kind == Q_DISPLAY_IN_WINDOW)
         SetTimer(hwnd, preview_watch_timer, preview_watch_interval, nullptr);
     return main_window.window;
 }
 
-void Q_request_close(void) {
-    close_requested = 1;
-}
-
 int Q_run_main_loop(Q_window *window, Q_host_loop host) {
     MSG msg;
     for (;;) {
-        if (close_requested) {
-            close_requested = 0;
-            if (main_window.hwnd) PostMessageA(main_window.hwnd, WM_CLOSE, 0, 0);
-        }
+        if (Q_take_close_request() && main_window.hwnd)
+            PostMessageA(main_window.hwnd, WM_CLOSE, 0, 0);
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
             TranslateMessage(&msg);

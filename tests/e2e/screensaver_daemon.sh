@@ -2,9 +2,10 @@
 # screensaver_daemon.sh -- the program under Debian's XScreenSaver daemon, end to end: the
 # daemon is told to blank the screen, starts the program in its window (--root), and the
 # picture shows in the centred square of a 1920 x 1080 screen; told to stop, it ends the
-# program. The daemon starts no programs as root, so it runs as an unprivileged user (nobody,
-# through setpriv, when the test runs as root), with the program copied where that user can
-# reach it: the build folder may sit where only root can enter.
+# program, which exits 0 (a small wrapper on the daemon's programs: line writes down how the
+# program ended). The daemon starts no programs as root, so it runs as an unprivileged user
+# (nobody, through setpriv, when the test runs as root), with the program copied where that
+# user can reach it: the build folder may sit where only root can enter.
 # Usage: screensaver_daemon.sh OSTRAND XWD_PROBE. Exit 77 where this cannot run here.
 set -uo pipefail
 
@@ -32,6 +33,22 @@ chmod 755 "$shared"
 copy=$shared/ostrand
 cp "$ostrand" "$copy"
 chmod 755 "$copy"
+# The daemon ends its program with SIGTERM; the wrapper hands the signal on and writes down
+# the program's exit code.
+status_file=$shared/home/exit_status
+wrapper=$shared/ostrand-wrapper
+cat >"$wrapper" <<WRAPPER
+#!/bin/sh
+"$copy" "\$@" &
+child=\$!
+trap 'kill -TERM \$child' TERM INT
+wait \$child
+status=\$?
+# A trapped signal ends the first wait early: the program's own end is waited for again.
+while kill -0 \$child 2>/dev/null; do wait \$child; status=\$?; done
+echo \$status >"$status_file"
+WRAPPER
+chmod 755 "$wrapper"
 # A sanitizer build reads its suppressions from the environment's path: copied along.
 if [[ ${LSAN_OPTIONS:-} == *suppressions=* ]]; then
     suppressions=${LSAN_OPTIONS##*suppressions=}
@@ -48,7 +65,7 @@ lock: False
 splash: False
 fade: False
 unfade: False
-programs: $copy --root \\n
+programs: $wrapper --root \\n
 SETTINGS
 [ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$shared/home"
 
@@ -57,7 +74,10 @@ start_virtual_display
 window=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 
 saver() { HOME=$shared/home "${as_saver[@]}" "$@"; }
-saver xscreensaver -no-splash -verbose >"$work/ostrand.err" 2>&1 &
+# The daemon itself is the child (env and setpriv hand their process on), so that the test
+# ends the daemon it started.
+env HOME="$shared/home" "${as_saver[@]}" xscreensaver -no-splash -verbose \
+    >"$work/ostrand.err" 2>&1 &
 daemon_pid=$!
 poll 60 "the daemon answers" timeout 10 env HOME="$shared/home" "${as_saver[@]}" \
     xscreensaver-command -version
@@ -75,5 +95,12 @@ saver timeout 10 xscreensaver-command -deactivate >/dev/null ||
     fail "the daemon took no -deactivate"
 poll 60 "the program has ended" bash -c "! pgrep -f -- '^$copy --root'"
 grep -q "killing pid" "$work/ostrand.err" || fail "the daemon did not say it ended the program"
+poll 30 "the wrapper wrote down the program's exit code" test -s "$status_file"
+[ "$(cat "$status_file")" = 0 ] ||
+    fail "the program ended with exit code $(cat "$status_file"), not 0, when the daemon ended it"
+# The process the test started is the daemon itself, so ending it ends the daemon.
+[ "$(cat "/proc/$daemon_pid/comm" 2>/dev/null)" = xscreensaver ] ||
+    fail "the test's child is not the daemon but $(cat "/proc/$daemon_pid/comm" 2>/dev/null)"
+stop_daemon
 
 echo "screensaver daemon test passed"

@@ -3,8 +3,8 @@
 # read back, black beside the centred 1080 x 1080 square and every 2 x 2 block inside it one
 # colour; a click on the screen reaches the help hot spot through the scaling; Esc ends it.
 # Then drawing into a window the test made (--window-id): the picture by the rule with black
-# around it, SIGTERM ends it, destroying the window ends it within a few seconds without a
-# flood of errors, and an id that names no window exits 2 with one line.
+# around it, SIGTERM ends it, destroying the window ends it within a second without a flood of
+# errors, and an id that names no window exits 2 with one line.
 # Usage: whole_screen.sh OSTRAND XWD_PROBE X_TEST_WINDOW [--without-shared-memory]
 # (--without-shared-memory: the display offers no shared-memory images, as a remote one does
 # not). Exit 77 where no virtual display can run.
@@ -22,7 +22,7 @@ start_virtual_display "${xvfb_arguments[@]}"
 
 # ---- Full screen: 1080 high gives a 540 x 540 picture at x2, 420 pixels from the left.
 start_program --fullscreen
-window=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+window=$(timeout 30 xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 square=(420 0 1500 1080)
 poll 60 "the picture shows in the centred square" shot_is_lit first "${square[@]}"
 poll 60 "the picture moves" shot_differs_from moved first "${square[@]}"
@@ -42,7 +42,7 @@ ends_with Esc 0
 
 # ---- Another program's window, 640 x 480: a 480 x 480 picture at x1, 80 pixels in.
 start_test_window() {
-    "$test_window_program" 640 480 >"$work/test_window.id" 2>>"$work/ostrand.err" &
+    timeout 600 "$test_window_program" 640 480 >"$work/test_window.id" 2>>"$work/ostrand.err" &
     test_window_pid=$!
     poll 30 "the test's window is up" grep -q '^0x' "$work/test_window.id"
     window=$(head -n 1 "$work/test_window.id")
@@ -74,10 +74,11 @@ start_test_window
 start_in_window
 kill -TERM "$test_window_pid"
 wait "$test_window_pid" 2>/dev/null
-destroyed_at=$SECONDS
+destroyed_at=$(date +%s%N)
 while alive "$app_pid"; do
-    [ $((SECONDS - destroyed_at)) -ge 5 ] && fail "the program outlived its window by 5s"
-    sleep 0.05
+    [ $(($(date +%s%N) - destroyed_at)) -ge 1000000000 ] &&
+        fail "the program outlived its window by a second"
+    sleep 0.02
 done
 wait "$app_pid"
 status=$?
@@ -86,7 +87,7 @@ app_pid=''
 [ ! -s "$work/ostrand.err" ] || fail "errors after the window went: $(head -n 3 "$work/ostrand.err")"
 
 # The id of that window now names nothing.
-"$ostrand" --window-id "$window" >/dev/null 2>"$work/no_window.err"
+timeout 60 "$ostrand" --window-id "$window" >/dev/null 2>"$work/no_window.err"
 status=$?
 [ $status -eq 2 ] || fail "for a window that does not exist the exit code is $status, not 2"
 [ "$(wc -l <"$work/no_window.err")" -eq 1 ] && grep -q -- "--window-id '$window'" \

@@ -7,6 +7,9 @@
 //   xwd_probe differ FILE_A FILE_B X0 Y0 X1 Y1  exit 0 if any pixel in the rectangle differs
 //   xwd_probe blocks FILE X0 Y0 X1 Y1 K       exit 0 if the rectangle is K x K blocks (from its
 //                                             top-left corner) each of one colour
+//   xwd_probe opaque FILE X0 Y0 X1 Y1         exit 0 if every pixel in the rectangle has every
+//                                             bit beside its colour set (a 32-bit window's
+//                                             alpha: opaque; a 24-bit window has none)
 //   xwd_probe png FILE OUT                    writes the shot as a PNG picture (exact for the
 //                                             program's colours), to look at
 //
@@ -29,6 +32,7 @@ struct Screenshot {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> rgb;  // 0xRRGGBB per pixel, rows top down
+    std::vector<bool> opaque;        // every bit of the pixel beside its colour is set
 };
 
 [[noreturn]] void give_up(const std::string &why) {
@@ -65,7 +69,7 @@ Screenshot read_xwd(const char *path) {
     auto field = [&](int index) { return read_u32(&data[4 * index], big_endian); };
     if (field(1) != 7) give_up(std::string(path) + " is not a version 7 window dump");
 
-    const std::uint32_t header_size = field(0), pixmap_format = field(2);
+    const std::uint32_t header_size = field(0), pixmap_format = field(2), depth = field(3);
     const std::uint32_t width = field(4), height = field(5), byte_order = field(7);
     const std::uint32_t bits_per_pixel = field(11), bytes_per_line = field(12);
     const std::uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16);
@@ -85,6 +89,9 @@ Screenshot read_xwd(const char *path) {
     shot.width = static_cast<int>(width);
     shot.height = static_cast<int>(height);
     shot.rgb.resize(std::size_t{width} * height);
+    shot.opaque.resize(shot.rgb.size());
+    const std::uint32_t depth_bits = depth >= 32 ? 0xFFFFFFFFu : (1u << depth) - 1;
+    const std::uint32_t beside_colour = depth_bits & ~(red_mask | green_mask | blue_mask);
     for (std::size_t y = 0; y < height; ++y) {
         const unsigned char *row = &data[pixel_start + y * bytes_per_line];
         for (std::size_t x = 0; x < width; ++x) {
@@ -96,6 +103,7 @@ Screenshot read_xwd(const char *path) {
             }
             shot.rgb[y * width + x] = channel(pixel, red_mask) << 16 |
                                       channel(pixel, green_mask) << 8 | channel(pixel, blue_mask);
+            shot.opaque[y * width + x] = (pixel & beside_colour) == beside_colour;
         }
     }
     return shot;
@@ -143,6 +151,17 @@ int main(int argc, char **argv) {
         }
         std::printf("%ld pixels lit\n", lit);
         return lit == 0 ? 0 : 1;
+    }
+    if (command == "opaque" && argc == 7) {
+        const Screenshot shot = read_xwd(argv[2]);
+        const Rectangle r = parse_rectangle(&argv[3], shot);
+        long clear = 0;
+        for (int y = r.y0; y < r.y1; ++y) {
+            for (int x = r.x0; x < r.x1; ++x)
+                clear += !shot.opaque[std::size_t(y) * shot.width + x];
+        }
+        std::printf("%ld pixels not opaque\n", clear);
+        return clear == 0 ? 0 : 1;
     }
     if (command == "differ" && argc == 8) {
         const Screenshot a = read_xwd(argv[2]), b = read_xwd(argv[3]);
@@ -194,6 +213,6 @@ int main(int argc, char **argv) {
     }
 #endif
     give_up(
-        "usage: xwd_probe size FILE | black FILE X0 Y0 X1 Y1 | differ A B X0 Y0 X1 Y1 | "
-        "blocks FILE X0 Y0 X1 Y1 K | png FILE OUT");
+        "usage: xwd_probe size FILE | black FILE X0 Y0 X1 Y1 | opaque FILE X0 Y0 X1 Y1 | "
+        "differ A B X0 Y0 X1 Y1 | blocks FILE X0 Y0 X1 Y1 K | png FILE OUT");
 }

@@ -1,8 +1,10 @@
 // Q_window_x11_in_window.cpp -- the program drawing into an X window it did not make, through
 // Xlib directly: SDL would take over the window's input, which its owner (the screensaver
-// daemon, the window manager on the root window) holds. A connection of our own watches the
-// window for being destroyed or exposed; the rows go to it through the shared-memory presenter
-// where the display offers one, else through plain image puts.
+// daemon, its settings dialog, the window manager on the root window) holds. A connection of
+// our own watches the window: destroyed, it ends the run; resized, the picture is placed again
+// by the rule; exposed, it is put again whole; unmapped or covered, the run rests. The rows go
+// to it through the shared-memory presenter where the display offers one, else through plain
+// image puts.
 #include "Q_window_x11_in_window.h"
 
 #include <X11/Xlib.h>
@@ -11,19 +13,16 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string_view>
 #include <vector>
 
+#include "Q_argument_text.h"
 #include "Q_pacer.h"
 #include "Q_picture_scale.h"
 #include "Q_pixel_convert.h"
 #include "Q_window_backend.h"
-#include "Q_window_sdl.h"
 #include "Q_window_x11_shm.h"
 
 namespace {
@@ -38,10 +37,17 @@ struct plain_image {
 struct in_window_type {
     Display *display = nullptr;  // our connection, which watches the window
     Window window = 0;
+    Visual *visual = nullptr;
+    int depth = 0;
+    Q_pixel_layout layout;
     GC gc = nullptr;
+    int largest_side = 1;
+    int picture_side = 1;  // the program's picture as it started
     Q_picture_placement placement{};
     Q_x11_shm_presenter *presenter = nullptr;
     plain_image plain;
+    bool mapped = true;
+    bool fully_covered = false;
     bool close_posted = false;
 };
 
@@ -82,33 +88,63 @@ void expose(Q_window *window) {
     in_window.plain.whole_area_due = true;
 }
 
+// The window has a new size: the picture is placed on it anew, and the next present puts the
+// whole area, black around the picture. The program's back buffer keeps its start size, so
+// the picture keeps its side while it fits (Q_place_picture_of_side); a smaller one is a
+// client area of another size to the program.
+void place_on(Q_window *window, int width, int height) {
+    const Q_picture_placement placed =
+        Q_place_picture_of_side(width, height, in_window.picture_side, in_window.largest_side);
+    const bool same = placed.side == in_window.placement.side &&
+                      placed.area_width == in_window.placement.area_width &&
+                      placed.area_height == in_window.placement.area_height;
+    if (same) return;
+    // The plain image is the area's size: made again at the next present.
+    release_plain_image();
+    const int side_before = in_window.placement.side;
+    in_window.placement = placed;
+    expose(window);
+    if (placed.side != side_before) Q_set_client_size(window, placed.side, placed.side);
+}
+
 void in_window_gather_events(Q_window *window) {
-    if (Q_sdl_take_close_request() || window_failed) post_close(window);
+    if (Q_take_close_request() || window_failed) post_close(window);
     while (XPending(in_window.display) > 0) {
         XEvent event;
         XNextEvent(in_window.display, &event);
-        if (event.type == DestroyNotify && event.xdestroywindow.window == in_window.window) {
-            post_close(window);
-        } else if (event.type == Expose && event.xexpose.count == 0) {
-            expose(window);
+        switch (event.type) {
+            case DestroyNotify:
+                if (event.xdestroywindow.window == in_window.window) post_close(window);
+                break;
+            case ConfigureNotify:
+                if (event.xconfigure.window == in_window.window)
+                    place_on(window, event.xconfigure.width, event.xconfigure.height);
+                break;
+            case Expose:
+                if (event.xexpose.count == 0) expose(window);
+                break;
+            case MapNotify:
+            case UnmapNotify:
+                in_window.mapped = event.type == MapNotify;
+                if (in_window.mapped) expose(window);
+                break;
+            case VisibilityNotify:
+                in_window.fully_covered = event.xvisibility.state == VisibilityFullyObscured;
+                break;
+            default:
+                break;
         }
     }
+    Q_set_window_seen(window, in_window.mapped && !in_window.fully_covered);
 }
 
-// Makes the plain image the area's size, in the window's own format; false where the window's
-// pixels are not 24-bit colour as the widening makes them.
+// Makes the plain image the area's size, in the window's own format.
 bool make_plain_image(void) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(in_window.display, in_window.window, &attributes)) return false;
-    const Visual *visual = attributes.visual;
-    if ((attributes.depth != 24 && attributes.depth != 32) || visual->red_mask != 0xFF0000 ||
-        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
-        return false;
-    }
     const int width = in_window.placement.area_width, height = in_window.placement.area_height;
-    in_window.plain.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    in_window.plain.pixels.assign(static_cast<std::size_t>(width) * height,
+                                  in_window.layout.always_set);
     in_window.plain.image =
-        XCreateImage(in_window.display, attributes.visual, static_cast<unsigned>(attributes.depth),
+        XCreateImage(in_window.display, in_window.visual, static_cast<unsigned>(in_window.depth),
                      ZPixmap, 0, reinterpret_cast<char *>(in_window.plain.pixels.data()),
                      static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
     if (!in_window.plain.image || in_window.plain.image->bits_per_pixel != 32) {
@@ -126,29 +162,25 @@ bool make_plain_image(void) {
 bool present_plain(const std::uint16_t *pixels, int width, int height, int first_row, int end_row) {
     if (!in_window.plain.image && !make_plain_image()) return false;
     const Q_picture_placement &p = in_window.placement;
-    const int columns = std::clamp((p.area_width - p.left) / p.scale, 0, width);
-    const int rows = std::clamp((p.area_height - p.top) / p.scale, 0, height);
-    const bool whole = in_window.plain.whole_area_due && first_row <= 0 && end_row >= height;
-    first_row = std::max(first_row, 0);
-    end_row = std::min(end_row, rows);
-    if (first_row < end_row && columns > 0) {
-        const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(p.area_width) * 4;
+    const Q_scaled_present plan =
+        Q_plan_scaled_present(p, width, height, first_row, end_row, in_window.plain.whole_area_due);
+    const int rows = plan.end_row - plan.first_row;
+    const int top = p.top + plan.first_row * p.scale;
+    if (rows > 0 && plan.columns > 0) {
         Q_widen_rows_scaled(
-            pixels + static_cast<std::size_t>(first_row) * width, static_cast<std::size_t>(width),
-            columns, end_row - first_row, p.scale,
-            in_window.plain.pixels.data() +
-                static_cast<std::size_t>(p.top + first_row * p.scale) * p.area_width + p.left,
-            pitch);
+            pixels + static_cast<std::size_t>(plan.first_row) * width,
+            static_cast<std::size_t>(width), plan.columns, rows, p.scale,
+            in_window.plain.pixels.data() + static_cast<std::size_t>(top) * p.area_width + p.left,
+            static_cast<std::ptrdiff_t>(p.area_width) * 4, in_window.layout);
     }
-    if (whole) {
+    if (plan.whole_area) {
         XPutImage(in_window.display, in_window.window, in_window.gc, in_window.plain.image, 0, 0, 0,
                   0, static_cast<unsigned>(p.area_width), static_cast<unsigned>(p.area_height));
         in_window.plain.whole_area_due = false;
-    } else if (first_row < end_row && columns > 0) {
-        const int top = p.top + first_row * p.scale;
+    } else if (rows > 0 && plan.columns > 0) {
         XPutImage(in_window.display, in_window.window, in_window.gc, in_window.plain.image, p.left,
-                  top, p.left, top, static_cast<unsigned>(columns * p.scale),
-                  static_cast<unsigned>((end_row - first_row) * p.scale));
+                  top, p.left, top, static_cast<unsigned>(plan.columns * p.scale),
+                  static_cast<unsigned>(rows * p.scale));
     }
     XFlush(in_window.display);
     return !window_failed;
@@ -201,23 +233,34 @@ const Q_window_backend in_window_backend = {
     .wait_for_events = in_window_wait_for_events,
 };
 
-// A window id as the screensaver daemon writes it into XSCREENSAVER_WINDOW: decimal or 0x hex.
-bool parse_window_id(const char *text, std::uint64_t *id) {
-    std::string_view all(text);
-    int base = 10;
-    if (all.size() > 2 && all[0] == '0' && (all[1] == 'x' || all[1] == 'X')) {
-        all.remove_prefix(2);
-        base = 16;
-    }
-    const auto [stop, error] = std::from_chars(all.data(), all.data() + all.size(), *id, base);
-    return !all.empty() && error == std::errc() && stop == all.data() + all.size() && *id != 0;
-}
-
 // Gives up on the display after one line; refused marks a bad argument (exit 2).
 Q_window *give_up(bool refused) {
     in_window_destroy(nullptr);
     if (refused) Q_refuse_display_mode();
     return nullptr;
+}
+
+// Why the picture cannot go into a window of this visual as the widening makes it, into
+// reason; false where it can, with the layout of its pixels in *layout.
+bool refused_visual(const XWindowAttributes &attributes, Q_pixel_layout *layout,
+                    char (&reason)[64]) {
+    static const char *const class_names[] = {"StaticGray",  "GrayScale", "StaticColor",
+                                              "PseudoColor", "TrueColor", "DirectColor"};
+    const int visual_class = attributes.visual->c_class;
+    if (visual_class != TrueColor) {
+        std::snprintf(
+            reason, sizeof reason, "its visual is %s",
+            visual_class >= 0 && visual_class < 6 ? class_names[visual_class] : "unknown");
+    } else if (attributes.depth != 24 && attributes.depth != 32) {
+        std::snprintf(reason, sizeof reason, "it is %d bits deep", attributes.depth);
+    } else if (!Q_x11_pixel_layout(attributes.depth, attributes.visual->red_mask,
+                                   attributes.visual->green_mask, attributes.visual->blue_mask,
+                                   layout)) {
+        std::snprintf(reason, sizeof reason, "its colours are not 8 bits each");
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -228,23 +271,26 @@ Q_window *Q_x11_create_in_window(const Q_display_mode &mode, const char *title, 
     window_failed = false;
     in_window.display = XOpenDisplay(nullptr);
     if (!in_window.display) {
-        std::fprintf(stderr, "%s: no X display could be opened (DISPLAY is '%s')\n", title,
-                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        std::fprintf(
+            stderr, "%s: no X display could be opened (DISPLAY is '%s')\n", title,
+            Q_printable_argument(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "").c_str());
         return nullptr;
     }
     handler_before = XSetErrorHandler(on_x_error);
 
-    // Which window: the one given, the screensaver's, or the root window.
+    // Which window: the one named by its id (also where the screensaver's settings dialog
+    // names it beside --root), else the screensaver's, else the root window.
     std::uint64_t id = mode.window_id;
     const char *named_by = "--window-id";
-    if (mode.kind == Q_DISPLAY_ROOT) {
+    if (mode.kind == Q_DISPLAY_SCREENSAVER) {
         const char *saver = std::getenv("XSCREENSAVER_WINDOW");
         named_by = "XSCREENSAVER_WINDOW";
         if (saver == nullptr || *saver == '\0') {
             id = DefaultRootWindow(in_window.display);
-        } else if (!parse_window_id(saver, &id)) {
-            std::fprintf(stderr, "%s: bad XSCREENSAVER_WINDOW '%.64s': expected a window id\n",
-                         mode.program_name, saver);
+            named_by = "--root";
+        } else if (!Q_parse_window_id(saver, &id)) {
+            std::fprintf(stderr, "%s: bad XSCREENSAVER_WINDOW '%s': expected a window id\n",
+                         mode.program_name, Q_printable_argument(saver).c_str());
             return give_up(true);
         }
     }
@@ -258,9 +304,21 @@ Q_window *Q_x11_create_in_window(const Q_display_mode &mode, const char *title, 
                      static_cast<unsigned long long>(id));
         return give_up(true);
     }
+    if (char reason[64]; refused_visual(attributes, &in_window.layout, reason)) {
+        std::fprintf(stderr,
+                     "%s: bad %s '0x%llx': %s, and the picture needs 24 or 32-bit TrueColor\n",
+                     mode.program_name, named_by, static_cast<unsigned long long>(id), reason);
+        return give_up(true);
+    }
     in_window.window = static_cast<Window>(id);
-    // Its destruction and exposures come to us; its input stays its owner's.
-    XSelectInput(in_window.display, in_window.window, StructureNotifyMask | ExposureMask);
+    in_window.visual = attributes.visual;
+    in_window.depth = attributes.depth;
+    in_window.largest_side = largest_side;
+    in_window.mapped = attributes.map_state != IsUnmapped;
+    // Its destruction, size, exposures, mapping and visibility come to us; its input stays its
+    // owner's.
+    XSelectInput(in_window.display, in_window.window,
+                 StructureNotifyMask | ExposureMask | VisibilityChangeMask);
     XGCValues values{};
     values.graphics_exposures = False;
     in_window.gc = XCreateGC(in_window.display, in_window.window, GCGraphicsExposures, &values);
@@ -272,15 +330,17 @@ Q_window *Q_x11_create_in_window(const Q_display_mode &mode, const char *title, 
     }
 
     in_window.placement = Q_place_picture(attributes.width, attributes.height, largest_side);
+    in_window.picture_side = in_window.placement.side;
     in_window.presenter = Q_x11_shm_open_window(DisplayString(in_window.display), in_window.window);
     if (!in_window.presenter && !make_plain_image()) {
-        std::fprintf(stderr, "%s: the window 0x%llx does not take 24-bit colour\n", title,
+        std::fprintf(stderr, "%s: the window 0x%llx takes no image of 32-bit pixels\n", title,
                      static_cast<unsigned long long>(id));
         return give_up(false);
     }
 
     Q_window *handle = Q_create_window(&in_window_backend, &in_window, in_window.placement.side,
                                        in_window.placement.side);
+    Q_set_window_seen(handle, in_window.mapped);
     Q_set_window_procedure(handle, procedure ? procedure : Q_default_window_procedure);
     Q_send_message(handle, Q_WM_CREATE, 0, 0);
     return handle;

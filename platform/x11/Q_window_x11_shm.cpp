@@ -1,14 +1,12 @@
-// Q_window_x11_shm.cpp -- presents of the SDL window on an X display with shared memory, put
-// on the screen without waiting. SDL's own window surface puts its image and then waits for
-// the display server to finish before it returns, so the program's one thread idles while
-// the server (another process, often on another core) copies the pixels. Here each present
+// Q_window_x11_shm.cpp -- presents to an X window through shared memory, put on the screen
+// without waiting. SDL's own window surface puts its image and then waits for the display
+// server to finish before it returns, so the program's one thread idles while the server
+// (another process, often on another core) copies the pixels. Here each present
 // widens its rows into one of two shared images, asks the server to put them and to say when
 // it is done, and returns at once; the next present fills the other image, and an image is
 // written again only after the server has said that it finished reading it.
 #include "Q_window_x11_shm.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -62,6 +60,7 @@ struct Q_x11_shm_presenter {
     Window window = 0;
     Visual *visual = nullptr;
     int depth = 0;
+    Q_pixel_layout layout;
     GC gc = nullptr;
     int completion_event_type = 0;
     int width = 0, height = 0;  // the images' size, 0 x 0 before the first present
@@ -120,7 +119,7 @@ static void release_images(Q_x11_shm_presenter *presenter) {
 }
 
 // Makes a width x height image in memory shared with the server; false where the server
-// cannot take it or its pixels are not 32-bit 0x00RRGGBB in this processor's byte order.
+// cannot take it or its pixels are not 32-bit words in this processor's byte order.
 static bool make_image(Q_x11_shm_presenter *presenter, shared_image &image, int width, int height) {
     image.image = XShmCreateImage(
         presenter->display, presenter->visual, static_cast<unsigned>(presenter->depth), ZPixmap,
@@ -139,6 +138,12 @@ static bool make_image(Q_x11_shm_presenter *presenter, shared_image &image, int 
         return false;
     }
     image.segment.shmaddr = image.image->data = static_cast<char *>(memory);
+    // New shared memory is all zero: black, and in a 32-bit window transparent, unless the
+    // bits every pixel has are set.
+    if (presenter->layout.always_set != 0) {
+        std::fill_n(static_cast<std::uint32_t *>(memory), bytes / sizeof(std::uint32_t),
+                    presenter->layout.always_set);
+    }
     image.segment.readOnly = True;
     const bool asked = XShmAttach(presenter->display, &image.segment);
     // Once the server has attached it too (or refused), the segment is marked to go away
@@ -176,11 +181,18 @@ static bool is_local_display(const char *name) {
     return name != nullptr && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
 }
 
-Q_x11_shm_presenter *Q_x11_shm_open(SDL_Window *window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return Q_x11_shm_open_window(DisplayString(info.info.x11.display), info.info.x11.window);
+bool Q_x11_pixel_layout(int depth, unsigned long red_mask, unsigned long green_mask,
+                        unsigned long blue_mask, Q_pixel_layout *layout) {
+    if ((depth != 24 && depth != 32) || green_mask != 0xFF00) return false;
+    const bool red_high = red_mask == 0xFF0000 && blue_mask == 0xFF;
+    const bool red_low = red_mask == 0xFF && blue_mask == 0xFF0000;
+    if (!red_high && !red_low) return false;
+    *layout = Q_pixel_layout{};
+    layout->red_low = red_low;
+    // Deeper than the colour: the rest is alpha, which a compositor would otherwise take as
+    // transparent.
+    if (depth == 32) layout->always_set = 0xFF000000u;
+    return true;
 }
 
 Q_x11_shm_presenter *Q_x11_shm_open_window(const char *display_name, unsigned long window) {
@@ -196,17 +208,17 @@ Q_x11_shm_presenter *Q_x11_shm_open_window(const char *display_name, unsigned lo
     presenter_display = display;
     presenter_failed = false;
     handler_before = XSetErrorHandler(on_x_error);
-    // Pixels as the widening makes them, 0x00RRGGBB. SDL gives its windows a direct-colour
-    // visual where the display has one, with a colour map that passes every component on
-    // as it is: on the screen that is true colour.
+    // 8-bit components, in an order the widening writes. SDL gives its windows a
+    // direct-colour visual where the display has one, with a colour map that passes every
+    // component on as it is: on the screen that is true colour.
     XWindowAttributes attributes;
+    Q_pixel_layout layout;
     const bool suitable =
         XShmQueryExtension(display) && XGetWindowAttributes(display, window, &attributes) &&
         !presenter_failed &&
         (attributes.visual->c_class == TrueColor || attributes.visual->c_class == DirectColor) &&
-        (attributes.depth == 24 || attributes.depth == 32) &&
-        attributes.visual->red_mask == 0xFF0000 && attributes.visual->green_mask == 0xFF00 &&
-        attributes.visual->blue_mask == 0xFF;
+        Q_x11_pixel_layout(attributes.depth, attributes.visual->red_mask,
+                           attributes.visual->green_mask, attributes.visual->blue_mask, &layout);
     if (!suitable) {
         forget_display();
         XCloseDisplay(display);
@@ -218,6 +230,7 @@ Q_x11_shm_presenter *Q_x11_shm_open_window(const char *display_name, unsigned lo
     presenter->window = window;
     presenter->visual = attributes.visual;
     presenter->depth = attributes.depth;
+    presenter->layout = layout;
     presenter->completion_event_type = XShmGetEventBase(display) + ShmCompletion;
     XGCValues values{};
     values.graphics_exposures = False;  // a put never asks for an exposure
@@ -240,41 +253,39 @@ bool Q_x11_shm_present(Q_x11_shm_presenter *presenter, const std::uint16_t *pixe
         !resize_images(presenter, area_width, area_height)) {
         return false;
     }
-    const int scale = placement ? placement->scale : 1;
-    const int left = placement ? placement->left : 0;
-    const int top = placement ? placement->top : 0;
-    // The picture's part that lies on the area (all of it, where the rule placed it).
-    const int columns = std::clamp((area_width - left) / scale, 0, width);
-    const int rows = std::clamp((area_height - top) / scale, 0, height);
-    const bool whole_area = presenter->whole_area_due && first_row <= 0 && end_row >= height;
-    first_row = std::max(first_row, 0);
-    end_row = std::min(end_row, rows);
-    if (first_row >= end_row && !whole_area) return true;
+    // Without a placement, the picture 1:1 at the top-left of an area of its own size.
+    const Q_picture_placement own_size{1, width, 0, 0, width, height};
+    const Q_picture_placement &place = placement ? *placement : own_size;
+    const Q_scaled_present plan =
+        Q_plan_scaled_present(place, width, height, first_row, end_row, presenter->whole_area_due);
+    if (!Q_scaled_present_puts_anything(plan)) return true;
 
     shared_image &image = presenter->images[presenter->next_image];
     take_completions(presenter);
     if (image.in_flight && !wait_until_read(presenter, image)) return false;
     // Only the rows put need to be right in this image: the screen's other rows came from
     // earlier presents. Around the picture both images stay black as they were made.
-    if (first_row < end_row && columns > 0) {
+    const int scale = place.scale;
+    const int rows = plan.end_row - plan.first_row;
+    const int put_top = place.top + plan.first_row * scale;
+    if (rows > 0 && plan.columns > 0) {
         const std::ptrdiff_t pitch = image.image->bytes_per_line;
         Q_widen_rows_scaled(
-            pixels + static_cast<std::size_t>(first_row) * static_cast<std::size_t>(width),
-            static_cast<std::size_t>(width), columns, end_row - first_row, scale,
-            reinterpret_cast<std::uint32_t *>(
-                image.image->data + static_cast<std::ptrdiff_t>(top + first_row * scale) * pitch) +
-                left,
-            pitch);
+            pixels + static_cast<std::size_t>(plan.first_row) * static_cast<std::size_t>(width),
+            static_cast<std::size_t>(width), plan.columns, rows, scale,
+            reinterpret_cast<std::uint32_t *>(image.image->data +
+                                              static_cast<std::ptrdiff_t>(put_top) * pitch) +
+                place.left,
+            pitch, presenter->layout);
     }
-    if (whole_area) {
+    if (plan.whole_area) {
         XShmPutImage(presenter->display, presenter->window, presenter->gc, image.image, 0, 0, 0, 0,
                      static_cast<unsigned>(area_width), static_cast<unsigned>(area_height), True);
         presenter->whole_area_due = false;
     } else {
-        const int put_top = top + first_row * scale;
-        XShmPutImage(presenter->display, presenter->window, presenter->gc, image.image, left,
-                     put_top, left, put_top, static_cast<unsigned>(columns * scale),
-                     static_cast<unsigned>((end_row - first_row) * scale), True);
+        XShmPutImage(presenter->display, presenter->window, presenter->gc, image.image, place.left,
+                     put_top, place.left, put_top, static_cast<unsigned>(plan.columns * scale),
+                     static_cast<unsigned>(rows * scale), True);
     }
     image.in_flight = true;
     presenter->next_image ^= 1;

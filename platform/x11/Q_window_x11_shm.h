@@ -1,21 +1,25 @@
-// Q_window_x11_shm.h -- the SDL window's way to the screen on an X display with shared
-// memory: the drawn rows are widened into one of two shared images and put on the screen
-// without waiting for the display server, which copies them while the program makes its next
-// frame. The SDL backend uses it where it opens; SDL's window surface stays the way otherwise.
+// Q_window_x11_shm.h -- a window's picture put on an X display through shared memory, without
+// waiting for the display server: the drawn rows are widened into one of two shared images
+// and put while the program makes its next frame. The SDL window uses it on a local X display,
+// and so does drawing into another program's window; Xlib alone, no SDL. Also what an X
+// window's pixels must be for the picture to go into them as the widening makes it.
 #pragma once
 
 #include <cstdint>
 
-struct SDL_Window;
 struct Q_x11_shm_presenter;
 struct Q_picture_placement;
+struct Q_pixel_layout;
 
-// Opens a connection of its own to the SDL window's X display and readies it to put pixels
-// in the window; null where the window is not on a local X display with shared-memory images
-// and a 24-bit true-colour visual, or anything of it fails.
-Q_x11_shm_presenter *Q_x11_shm_open(SDL_Window *window);
+// The layout of a window's 32-bit pixels, from its depth and its visual's colour masks: 24 or
+// 32 bits deep, with 8-bit red, green and blue in either order (a 32-bit window's other byte
+// is alpha, kept opaque). False for any other window (16 or 30 bits deep, other channels).
+bool Q_x11_pixel_layout(int depth, unsigned long red_mask, unsigned long green_mask,
+                        unsigned long blue_mask, Q_pixel_layout *layout);
 
-// The same for any window on the named display, by its X id: a window another program made.
+// Opens a connection of its own to the named display and readies it to put pixels in window
+// (an X window id); null where the display is not local or offers no shared-memory images,
+// the window's visual is not true or direct colour of a layout above, or anything of it fails.
 Q_x11_shm_presenter *Q_x11_shm_open_window(const char *display_name, unsigned long window);
 
 // Puts rows first_row to end_row - 1 of the client area (pixels: width x height RGB555, rows
