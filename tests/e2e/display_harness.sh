@@ -7,7 +7,10 @@
 # shellcheck shell=bash
 
 ostrand=$1
-probe=$2
+probe_program=$2
+# The screenshot probe, called as "$probe", with a deadline as every helper has.
+probe=probe_with_deadline
+probe_with_deadline() { timeout 60 "$probe_program" "$@"; }
 title='Ostrand Fractal Test'
 work=$(mktemp -d)
 app_pid=''

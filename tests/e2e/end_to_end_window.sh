@@ -11,7 +11,7 @@ set -uo pipefail
 require_tools Xvfb xdotool xwd xwininfo
 
 # Without a display the program says so on one line and exits 1.
-SDL_VIDEODRIVER=x11 DISPLAY=':65535' WAYLAND_DISPLAY='' "$ostrand" >/dev/null 2>"$work/no_display.err"
+SDL_VIDEODRIVER=x11 DISPLAY=':65535' WAYLAND_DISPLAY='' timeout 60 "$ostrand" >/dev/null 2>"$work/no_display.err"
 status=$?
 [ $status -eq 1 ] || fail "without a display the exit code is $status, not 1"
 [ "$(wc -l <"$work/no_display.err")" -eq 1 ] && grep -q 'no display' "$work/no_display.err" ||

@@ -16,7 +16,7 @@ require_tools Xvfb xdotool xprop xwininfo
 start_virtual_display
 start_program  # finds the window by its whole title
 
-name=$(xprop -id "$window" WM_NAME)
+name=$(timeout 30 xprop -id "$window" WM_NAME)
 [ "$name" = "WM_NAME(STRING) = \"$title\"" ] || [ "$name" = "WM_NAME(UTF8_STRING) = \"$title\"" ] ||
     fail "the window's name is not the program's own: $name"
 # No window anywhere on the display bears the title of the program the toolkit was made for.
@@ -24,7 +24,7 @@ timeout 30 xdotool search --name 'Ostrand' >"$work/others" 2>/dev/null
 [ ! -s "$work/others" ] || fail "a window is named after Ostrand: $(cat "$work/others")"
 
 # No window manager: the frame reports 0, so the client area itself has the outer size.
-geometry=$(xwininfo -id "$window")
+geometry=$(timeout 30 xwininfo -id "$window")
 for expected in "Absolute upper-left X:  $x" "Absolute upper-left Y:  $y" "Width: $width" \
     "Height: $height"; do
     grep -q "$expected" <<<"$geometry" || fail "window geometry lacks '$expected': $geometry"

@@ -71,7 +71,7 @@ SETTINGS
 
 virtual_screen=1920x1080
 start_virtual_display
-window=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+window=$(timeout 30 xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 
 saver() { HOME=$shared/home "${as_saver[@]}" "$@"; }
 # The daemon itself is the child (env and setpriv hand their process on), so that the test

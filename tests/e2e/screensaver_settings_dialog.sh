@@ -100,7 +100,6 @@ if [ "$left" -gt 0 ]; then
         "$probe" black "$work/preview_moved.xwd" $((left + side)) 0 "$width" "$height" \
             >/dev/null || fail "the pane is not black beside the picture's square"
 fi
-timeout 30 "$probe" png "$work/preview_moved.xwd" "$work/preview.png" 2>/dev/null
 
 sleep 5
 program_runs || fail "the preview ended within 5 s: $(tail -n 3 "$work/ostrand.err")"

@@ -99,9 +99,9 @@ for program in /usr/bin/ostrand /usr/bin/ostrand-capture; do
 done
 
 cd "$work"
-ostrand-capture --frames 3 --png "$work/last.png" || fail "the installed ostrand-capture failed"
+timeout 120 ostrand-capture --frames 3 --png "$work/last.png" || fail "the installed ostrand-capture failed"
 check_png "$work/last.png" 892 866
-ostrand-capture --size 64x48 --frames 3 --gif "$work/clip.gif" ||
+timeout 120 ostrand-capture --size 64x48 --frames 3 --gif "$work/clip.gif" ||
     fail "the installed ostrand-capture could not write a GIF"
 [ "$(head -c 6 "$work/clip.gif")" = GIF89a ] || fail "clip.gif is not a GIF89a file"
 

@@ -88,7 +88,7 @@ for program in ostrand ostrand-capture; do
     [ "$listed" = "$documented" ] ||
         fail "$program.1 and --help differ: $(diff <(echo "$listed") <(echo "$documented") | grep '^[<>]' | tr '\n' ' ')"
 done
-grep -qx -- --gif <<<"$("$prefix/bin/ostrand-capture" --help | grep -o -- '--[a-z][a-z-]*')" ||
+grep -qx -- --gif <<<"$(timeout 60 "$prefix/bin/ostrand-capture" --help | grep -o -- '--[a-z][a-z-]*')" ||
     fail "ostrand-capture --help lists no --gif"
 
 echo "installed tree: programs, desktop entry, icon and manual pages are in place"

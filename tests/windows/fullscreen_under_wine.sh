@@ -28,7 +28,7 @@ keep_png() {
 
 start_virtual_display -screen 0 1280x1024x24
 start_program
-geometry=$(xwininfo -id "$window")
+geometry=$(timeout 30 xwininfo -id "$window")
 field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
 [ "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)" = '0 0 1280 1024' ] ||
     fail "the window is not the whole 1280 x 1024 screen: $geometry"

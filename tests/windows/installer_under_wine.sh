@@ -52,10 +52,10 @@ echo "listed among installed programs: $(tr -d '\r' <"$work/key.txt" | grep -c R
 
 # The installed capture tool, run from its own folder, draws what the Linux one draws.
 arguments=(--size 96x64 --frames 30 --clock 2024 --move 40,30@10)
-"$linux_capture" "${arguments[@]}" --png "$work/linux.png" || fail "the Linux capture tool failed"
+timeout 300 "$linux_capture" "${arguments[@]}" --png "$work/linux.png" || fail "the Linux capture tool failed"
 (cd "$installed" && timeout 120 wine ./ostrand-capture.exe "${arguments[@]}" \
     --png 'Z:'"$(tr / '\\' <<<"$work/windows.png")") || fail "the installed capture tool failed"
-"$png_compare" "$work/linux.png" "$work/windows.png" ||
+timeout 60 "$png_compare" "$work/linux.png" "$work/windows.png" ||
     fail "the installed capture tool's picture differs from the Linux capture's"
 echo "the installed ostrand-capture.exe draws the Linux capture's picture"
 

@@ -222,9 +222,10 @@ same_capture() {
         { echo "different frame files: $(ls "$linux/frames") / $(ls "$windows/frames")"; return 1; }
     local frame
     for frame in "$linux"/frames/*.png; do
-        "$linux_build/tests/png_compare" "$frame" "$windows/frames/$(basename "$frame")" || return 1
+        timeout 60 "$linux_build/tests/png_compare" "$frame" "$windows/frames/$(basename "$frame")" ||
+            return 1
     done
-    "$linux_build/tests/png_compare" "$linux/last.png" "$windows/last.png" || return 1
+    timeout 60 "$linux_build/tests/png_compare" "$linux/last.png" "$windows/last.png" || return 1
     echo "pictures: $(ls "$linux/frames" | wc -l) frames and the last, pixel for pixel the same"
 }
 
@@ -233,7 +234,7 @@ same_capture() {
 help_presses=(--press 100,50@3 --release 100,50@3 --press 140,762@8 --release 140,762@8)
 help_was_shown() {  # the presses did something: frames with the panel up differ from before
     local frames=$work/capture/help/linux/frames
-    ! "$linux_build/tests/png_compare" "$frames/frame-000002.png" "$frames/frame-000004.png" \
+    ! timeout 60 "$linux_build/tests/png_compare" "$frames/frame-000002.png" "$frames/frame-000004.png" \
         2>/dev/null && echo "frame 4 (help open) differs from frame 2"
 }
 check "capture: the program's size, help opened and cancelled" \
@@ -250,7 +251,7 @@ scalar_on_windows_only() {  # the last case, redone with --evaluation scalar on 
     (cd "$dir" && timeout 300 wine "$windows_build/tools/ostrand-capture.exe" --size 160x120 --frames 20 \
         --clock 42 --move 80,60@2 --evaluation scalar --png last.png --state state.csv) || return 1
     cmp "$dir/state.csv" "$work/capture/scalar/linux/state.csv" &&
-        "$linux_build/tests/png_compare" "$dir/last.png" "$work/capture/scalar/linux/last.png"
+        timeout 60 "$linux_build/tests/png_compare" "$dir/last.png" "$work/capture/scalar/linux/last.png"
 }
 check "capture: Windows' scalar evaluation draws Linux's vectorised frames" scalar_on_windows_only
 
@@ -259,7 +260,7 @@ same_refusals() {
     local args linux_err windows_err linux_status windows_status bad=0
     for args in '--size 0x5' '--frames many' '--press 1,2' '--bogus 1' '--every 2'; do
         # shellcheck disable=SC2086
-        linux_err=$("$linux_build/tools/ostrand-capture" $args 2>&1 >/dev/null)
+        linux_err=$(timeout 60 "$linux_build/tools/ostrand-capture" $args 2>&1 >/dev/null)
         linux_status=$?
         # shellcheck disable=SC2086
         timeout 120 wine "$windows_build/tools/ostrand-capture.exe" $args </dev/null \

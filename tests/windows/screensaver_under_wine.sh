@@ -28,7 +28,7 @@ keep_png() {  # keep_png NAME [WINDOW]: a screenshot of WINDOW (the root) as SHO
     mkdir -p "$shot_dir"
     local which=(-root)
     [ -n "${2:-}" ] && which=(-id "$2")
-    xwd -silent "${which[@]}" | xwdtopnm 2>/dev/null | pnmtopng >"$shot_dir/$1.png" 2>/dev/null
+    timeout 30 xwd -silent "${which[@]}" | xwdtopnm 2>/dev/null | pnmtopng >"$shot_dir/$1.png" 2>/dev/null
 }
 # run_scr ARGUMENTS...: starts the screensaver with ARGUMENTS as the harness's program.
 run_scr() {
@@ -90,7 +90,7 @@ timeout 60 wineserver -w
 xdo mousemove 400 300
 run_scr /s
 find_window 'Ostrand Fractal Test'
-geometry=$(xwininfo -id "$window")
+geometry=$(timeout 30 xwininfo -id "$window")
 field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
 [ "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)" = '0 0 800 600' ] ||
     fail "the screensaver's window is not the whole 800 x 600 screen: $geometry"
