@@ -17,18 +17,6 @@ Q_picture_placement Q_place_picture(int area_width, int area_height, int largest
         area_width, area_height};
 }
 
-Q_picture_placement Q_place_picture_of_side(int area_width, int area_height, int side,
-                                            int largest_side) {
-    area_width = std::max(area_width, 1);
-    area_height = std::max(area_height, 1);
-    const int shorter = std::min(area_width, area_height);
-    if (side < 1 || side > shorter) return Q_place_picture(area_width, area_height, largest_side);
-    const int scale = shorter / side;
-    return Q_picture_placement{
-        scale,      side,       (area_width - scale * side) / 2, (area_height - scale * side) / 2,
-        area_width, area_height};
-}
-
 // Division that rounds toward minus infinity, so that the pixels just left of or above the
 // square map to -1, not to 0.
 static int divide_down(int numerator, int denominator) {

@@ -19,14 +19,6 @@ struct Q_picture_placement {
 // empty.
 Q_picture_placement Q_place_picture(int area_width, int area_height, int largest_side);
 
-// A picture of the given side placed on an area, as when the area of a running program
-// changes size (its back buffer keeps the side it started with) or one picture goes on areas
-// of several sizes: while the side fits, it stays, each pixel a block of the largest whole
-// number that fits (floor(min(W, H) / side)), centred; on an area too small for it, the rule
-// above places a smaller side, on which the picture is cut at its right and bottom.
-Q_picture_placement Q_place_picture_of_side(int area_width, int area_height, int side,
-                                            int largest_side);
-
 // The picture pixel under area position (x, y): ((x - left) / scale, (y - top) / scale),
 // divided rounding down. A position on the black around the square maps outside the picture
 // (below 0 or at side and beyond), as a pointer past a window's client area is reported,

@@ -2,8 +2,6 @@
 // positions on the area mapped back to picture pixels, at the square's edges most of all.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "Q_picture_scale.h"
 
 namespace {
@@ -42,35 +40,6 @@ TEST(PictureScale, TheRuleOnAreasOfEveryShape) {
             EXPECT_GT(std::max(std::min(c.width, c.height), 1) / (p.scale - 1),
                       std::max(c.largest_side, 1));
         }
-    }
-}
-
-// An area that changes under a running picture keeps the picture's side while it fits, as
-// large and as centred as whole numbers allow; only an area too small for it takes the rule.
-TEST(PictureScale, APictureKeepsItsSideOnAnotherAreaWhileItFits) {
-    const struct {
-        int width, height, side;
-        int scale, placed_side, left, top;
-    } cases[] = {
-        {640, 480, 480, 1, 480, 80, 0},      // as the rule placed it
-        {800, 600, 480, 1, 480, 160, 60},    // larger, but not twice as large: centred at x1
-        {1920, 1080, 480, 2, 480, 480, 60},  // twice as large and more
-        {3840, 2160, 540, 4, 540, 840, 0},   // a 1080 picture's monitor beside a 2160 one
-        {500, 480, 480, 1, 480, 10, 0},      // just fits
-        {400, 300, 480, 1, 300, 50, 0},      // too small: the rule's 300
-        {3000, 2500, 1000, 2, 1000, 500, 250},
-        {800, 600, 0, 1, 600, 100, 0},  // no side yet: the rule
-    };
-    for (const auto &c : cases) {
-        const Q_picture_placement p = Q_place_picture_of_side(c.width, c.height, c.side, 1000);
-        const std::string what = std::to_string(c.side) + " on " + std::to_string(c.width) + "x" +
-                                 std::to_string(c.height);
-        EXPECT_EQ(p.scale, c.scale) << what;
-        EXPECT_EQ(p.side, c.placed_side) << what;
-        EXPECT_EQ(p.left, c.left) << what;
-        EXPECT_EQ(p.top, c.top) << what;
-        EXPECT_EQ(p.area_width, c.width) << what;
-        EXPECT_EQ(p.area_height, c.height) << what;
     }
 }
 

@@ -38,7 +38,6 @@ struct sdl_window_type {
     // mapped back to it.
     bool fullscreen;
     int largest_side;  // the largest client side the program accepts
-    int picture_side;  // the picture's side as the program started
     Q_picture_placement placement;
     // The surface shows nothing of ours yet, or lost it: the next present of every row
     // writes it whole, the black around the picture included.
@@ -144,12 +143,10 @@ static void post_button(Q_window *window, const SDL_MouseButtonEvent &button, bo
     Q_post_message(window, message, 0, point_lparam(window, button.x, button.y));
 }
 
-// The screen changed size under the full-screen window: the picture is placed anew, keeping
-// its side while it fits (the program's back buffer keeps its start size).
+// The screen changed size under the full-screen window: the rule places the picture anew.
 static void place_on_screen(Q_window *window, int screen_width, int screen_height) {
     const Q_picture_placement before = sdl_window.placement;
-    sdl_window.placement = Q_place_picture_of_side(
-        screen_width, screen_height, sdl_window.picture_side, sdl_window.largest_side);
+    sdl_window.placement = Q_place_picture(screen_width, screen_height, sdl_window.largest_side);
     sdl_window.whole_surface_due = true;
     Q_x11_shm_expose(sdl_window.x11_presenter);
     if (sdl_window.placement.side != before.side) {
@@ -534,7 +531,6 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         // The screen's size, as the window will have it once shown; a size event says so
         // should it come out otherwise.
         sdl_window.placement = Q_place_picture(client_width, client_height, largest_side);
-        sdl_window.picture_side = sdl_window.placement.side;
         client_width = client_height = sdl_window.placement.side;
     } else {
         SDL_GetWindowSize(window, &client_width, &client_height);

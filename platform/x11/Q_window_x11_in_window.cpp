@@ -42,7 +42,6 @@ struct in_window_type {
     Q_pixel_layout layout;
     GC gc = nullptr;
     int largest_side = 1;
-    int picture_side = 1;  // the program's picture as it started
     Q_picture_placement placement{};
     Q_x11_shm_presenter *presenter = nullptr;
     plain_image plain;
@@ -88,13 +87,12 @@ void expose(Q_window *window) {
     in_window.plain.whole_area_due = true;
 }
 
-// The window has a new size: the picture is placed on it anew, and the next present puts the
-// whole area, black around the picture. The program's back buffer keeps its start size, so
-// the picture keeps its side while it fits (Q_place_picture_of_side); a smaller one is a
-// client area of another size to the program.
+// The window has a new size: the rule places the picture on it anew, and the next present
+// puts the whole area, black around the picture. A picture of another side is a client area
+// of another size to the program, which keeps drawing at its start size, as in a resized
+// window: cut at the right and bottom, or with black beyond.
 void place_on(Q_window *window, int width, int height) {
-    const Q_picture_placement placed =
-        Q_place_picture_of_side(width, height, in_window.picture_side, in_window.largest_side);
+    const Q_picture_placement placed = Q_place_picture(width, height, in_window.largest_side);
     const bool same = placed.side == in_window.placement.side &&
                       placed.area_width == in_window.placement.area_width &&
                       placed.area_height == in_window.placement.area_height;
@@ -330,7 +328,6 @@ Q_window *Q_x11_create_in_window(const Q_display_mode &mode, const char *title, 
     }
 
     in_window.placement = Q_place_picture(attributes.width, attributes.height, largest_side);
-    in_window.picture_side = in_window.placement.side;
     in_window.presenter = Q_x11_shm_open_window(DisplayString(in_window.display), in_window.window);
     if (!in_window.presenter && !make_plain_image()) {
         std::fprintf(stderr, "%s: the window 0x%llx takes no image of 32-bit pixels\n", title,

@@ -97,6 +97,22 @@ client_size_is() {
     shot "$name" && [ "$("$probe" size "$work/$name.xwd")" = "$1 $2" ]
 }
 
+# placed_at NAME WIDTH HEIGHT LEFT TOP SIDE: a shot of the window (kept as NAME) is WIDTH x
+# HEIGHT and shows the picture in the SIDE x SIDE square at LEFT,TOP, lit, with black all
+# around it, every pixel opaque (in a 32-bit window, its alpha; a 24-bit one has none).
+placed_at() {
+    local name=$1 width=$2 height=$3 left=$4 top=$5 side=$6
+    local right=$((left + side)) bottom=$((top + side))
+    shot "$name" && [ "$("$probe" size "$work/$name.xwd")" = "$width $height" ] &&
+        "$probe" opaque "$work/$name.xwd" 0 0 "$width" "$height" &&
+        ! "$probe" black "$work/$name.xwd" "$left" "$top" "$right" "$bottom" &&
+        { [ "$left" -eq 0 ] || "$probe" black "$work/$name.xwd" 0 0 "$left" "$height"; } &&
+        { [ "$right" -eq "$width" ] ||
+            "$probe" black "$work/$name.xwd" "$right" 0 "$width" "$height"; } &&
+        { [ "$top" -eq 0 ] || "$probe" black "$work/$name.xwd" "$left" 0 "$right" "$top"; } &&
+        { [ "$bottom" -eq "$height" ] ||
+            "$probe" black "$work/$name.xwd" "$left" "$bottom" "$right" "$height"; }
+}
 # start_virtual_display [XVFB ARGUMENT]...: a 2048 x 2048 screen (or virtual_screen=WxH),
 # large enough that a window of twice the usual size is still on it whole (screenshots read
 # only what is on the screen), made the display the program opens (tests/virtual_display.sh).

@@ -2,8 +2,8 @@
 # other_windows.sh -- the program drawing into windows of other programs' kinds: a 32-bit
 # window with an alpha channel (as a compositing desktop gives a preview pane) gets opaque
 # pixels, the picture and the black around it alike; a window resized under the program has
-# the picture placed again at once, centred with black around it and nothing left of where it
-# was; and a window whose pixels are not 24 or 32-bit true colour (a screen 8, 16 or 30 bits
+# the picture placed again by the rule at once, centred with black around it and nothing left
+# of where it was; and a window whose pixels are not 24 or 32-bit true colour (a screen 8, 16 or 30 bits
 # deep) ends the program with exit 2 and one line saying why, never an X error.
 # Usage: other_windows.sh OSTRAND XWD_PROBE X_TEST_WINDOW [--without-shared-memory]
 # (--without-shared-memory: the display offers no shared-memory images, as a remote one does
@@ -29,35 +29,22 @@ window=$(head -n 1 "$work/test_window.id")
 "$ostrand" --window-id "$window" >"$work/ostrand.out" 2>"$work/ostrand.err" &
 app_pid=$!
 
-# placed_at NAME WIDTH HEIGHT LEFT TOP SIDE: a shot of the window (kept as NAME) is the
-# picture's SIDE x SIDE square at LEFT,TOP, lit, with black all around it, every pixel opaque.
-placed_at() {
-    local name=$1 width=$2 height=$3 left=$4 top=$5 side=$6
-    local right=$((left + side)) bottom=$((top + side))
-    shot "$name" && [ "$("$probe" size "$work/$name.xwd")" = "$width $height" ] &&
-        "$probe" opaque "$work/$name.xwd" 0 0 "$width" "$height" &&
-        ! "$probe" black "$work/$name.xwd" "$left" "$top" "$right" "$bottom" &&
-        { [ "$left" -eq 0 ] || "$probe" black "$work/$name.xwd" 0 0 "$left" "$height"; } &&
-        { [ "$right" -eq "$width" ] ||
-            "$probe" black "$work/$name.xwd" "$right" 0 "$width" "$height"; } &&
-        { [ "$top" -eq 0 ] || "$probe" black "$work/$name.xwd" "$left" 0 "$right" "$top"; } &&
-        { [ "$bottom" -eq "$height" ] ||
-            "$probe" black "$work/$name.xwd" "$left" "$bottom" "$right" "$height"; }
-}
 poll 60 "the picture shows, opaque, black around it" placed_at first 640 480 80 0 480
 poll 60 "the picture moves" shot_differs_from moved first 80 0 560 480
 
-# ---- Resized under the program, larger and smaller. The picture keeps its 480 pixels while
-# they fit, at the largest whole scale, centred; a window too small for it takes the rule's
-# side, and the program's picture is cut at its right and bottom.
+# ---- Resized under the program, larger and smaller: the rule places the square again,
+# centred; the program's client area is then the new square, where it keeps drawing its
+# 480 x 480 picture at the top-left, black beyond it or cut at its right and bottom, as in
+# a resized window of its own.
 xdo windowsize "$window" 800 600
-poll 60 "the picture is centred in the wider window" placed_at wider 800 600 160 60 480
-xdo windowsize "$window" 1000 960
-poll 60 "the picture is twice as large in a window twice as high" placed_at twice 1000 960 20 0 960
-"$probe" blocks "$work/twice.xwd" 20 0 980 960 2 >/dev/null ||
-    fail "the larger picture is not made of 2 x 2 blocks"
+poll 60 "the rule's 600 square, centred, in the wider window" placed_at wider 800 600 100 0 480
+xdo windowsize "$window" 1920 1080
+poll 60 "the rule's 540 square at x2 in a window of the screen's size" \
+    placed_at twice 1920 1080 420 0 960
+"$probe" blocks "$work/twice.xwd" 420 0 1380 960 2 >/dev/null ||
+    fail "the picture at x2 is not made of 2 x 2 blocks"
 xdo windowsize "$window" 400 300
-poll 60 "the rule places a smaller picture in a smaller window" placed_at smaller 400 300 50 0 300
+poll 60 "the rule's 300 square in a smaller window" placed_at smaller 400 300 50 0 300
 poll 60 "the smaller picture moves" shot_differs_from smaller_moved smaller 50 0 350 300
 stop_program_with_sigterm
 

@@ -20,6 +20,10 @@ settings_xml=$3
 require_tools Xvfb xwd xwininfo xdotool xscreensaver-settings
 config_dir=/usr/share/xscreensaver/config
 [ -d "$config_dir" ] || skip "XScreenSaver's settings files are not in $config_dir"
+# One test at a time changes the machine's shared folders (the .deb's test installs the same
+# file), whichever checkout it runs from.
+exec 9>/tmp/ostrand-system-files.lock
+flock -w 900 9 || skip "another test held the system files for 15 minutes"
 installed_xml=$config_dir/$(basename "$settings_xml")
 put_xml=''
 if [ ! -e "$installed_xml" ]; then

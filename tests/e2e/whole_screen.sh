@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # whole_screen.sh -- the program on the whole of a 1920 x 1080 virtual screen. Full screen:
 # read back, black beside the centred 1080 x 1080 square and every 2 x 2 block inside it one
-# colour; a click on the screen reaches the help hot spot through the scaling; Esc ends it.
-# Then drawing into a window the test made (--window-id): the picture by the rule with black
+# colour; a click on the screen reaches the help hot spot through the scaling; Esc ends it; a
+# change of the screen's size places the picture again by the rule. Then drawing into a window the test made (--window-id): the picture by the rule with black
 # around it, SIGTERM ends it, destroying the window ends it within a second without a flood of
 # errors, and an id that names no window exits 2 with one line.
 # Usage: whole_screen.sh OSTRAND XWD_PROBE X_TEST_WINDOW [--without-shared-memory]
@@ -39,6 +39,16 @@ xdo mousemove 540 60 click 1
 poll 60 "the help panel is up (all black)" shot_is_black help 478 112 1442 1022
 xdo key Escape
 ends_with Esc 0
+
+# The screen changes under it (a window manager then sizes a full-screen window to the new
+# screen; Xvfb keeps its size, so the test sizes the window as the manager would): 1280 x 1024
+# gives the rule's 512 square at x2, 128 pixels in, where the program's 540 picture is cut at
+# its right and bottom; nothing is left of the 1920 x 1080 placement.
+start_program --fullscreen
+poll 60 "the picture shows on the whole screen" shot_is_lit before_change "${square[@]}"
+xdo windowsize "$window" 1280 1024
+poll 60 "the rule's square on the changed screen" placed_at changed 1280 1024 128 0 1024
+stop_program_with_sigterm
 
 # ---- Another program's window, 640 x 480: a 480 x 480 picture at x1, 80 pixels in.
 start_test_window() {

@@ -8,6 +8,9 @@ set -euo pipefail
 
 cpack=$1
 build=$2
+# One test at a time changes the machine's shared folders, whichever checkout it runs from.
+exec 9>/tmp/ostrand-system-files.lock
+flock -w 900 9 || { echo "SKIP: another test held the system files for 15 minutes"; exit 77; }
 work=$(mktemp -d)
 installed=''
 
