@@ -2,9 +2,10 @@
 # whole_screen.sh -- the program on the whole of a 1920 x 1080 virtual screen. Full screen:
 # read back, black beside the centred 1080 x 1080 square and every 2 x 2 block inside it one
 # colour; a click on the screen reaches the help hot spot through the scaling; Esc ends it; a
-# change of the screen's size places the picture again by the rule. Then drawing into a window the test made (--window-id): the picture by the rule with black
-# around it, SIGTERM ends it, destroying the window ends it within a second without a flood of
-# errors, and an id that names no window exits 2 with one line.
+# change of the screen's size places the picture again by the rule. Then drawing into a
+# window the test made (--window-id): the picture by the rule with black around it, SIGTERM
+# ends it, destroying the window ends it within a second without a flood of errors, and an id
+# that names no window exits 2 with one line.
 # Usage: whole_screen.sh OSTRAND XWD_PROBE X_TEST_WINDOW [--without-shared-memory]
 # (--without-shared-memory: the display offers no shared-memory images, as a remote one does
 # not). Exit 77 where no virtual display can run.
