@@ -280,8 +280,10 @@ bool Q_window_is_seen(const Q_window *window) {
 // bounds how late a close asked for by a signal is noticed where a wait does not end on it.
 static constexpr std::int64_t unseen_wait_ns = 250'000'000;
 
-// Waits for the window system's next event, or timeout_ns, whichever comes first.
+// Waits for the window system's next event, or timeout_ns, whichever comes first; not at all
+// while a close is asked for, which the next gathering of events takes.
 static void wait_for_events(Q_window *window, std::int64_t timeout_ns) {
+    if (Q_close_request_pending()) return;
     if (window->backend->wait_for_events) {
         window->backend->wait_for_events(window, timeout_ns);
     } else {
@@ -295,7 +297,6 @@ int Q_run_host_loop(Q_window *window, Q_host_loop host) {
     // Whatever ends a wait, the messages come first and the window and the due time are asked
     // again.
     while (host.handle_waiting_messages(&exit_code)) {
-        if (Q_close_request_pending()) continue;
         if (window->unseen) {
             wait_for_events(window, unseen_wait_ns);
             rested = true;

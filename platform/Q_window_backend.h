@@ -89,7 +89,7 @@ void Q_set_window_seen(Q_window *window, bool seen);
 // Takes the close that Q_request_close asked for (a signal, as a rule): true once per request.
 // The backend's gathering of events calls it and has its window close the ordinary way.
 bool Q_take_close_request(void);
-// A close is asked for and not yet taken: a wait for events ends at once.
+// A close is asked for and not yet taken: the host loop does not wait for events then.
 bool Q_close_request_pending(void);
 
 // Forgets the window once the window system has destroyed it: drops the messages still

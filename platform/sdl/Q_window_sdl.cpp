@@ -404,7 +404,6 @@ static void sdl_destroy(Q_window * /*window*/) {
 // A paced loop waits here between frames. SDL counts in whole milliseconds: the wait is
 // rounded up, so the loop never spins on a remainder under one.
 static void sdl_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
-    if (Q_close_request_pending()) return;
     SDL_WaitEventTimeout(nullptr, Q_wait_milliseconds(timeout_ns));
 }
 
