@@ -39,7 +39,9 @@ endif()
 if(TARGET q_toolkit_window AND NOT WIN32 AND NOT EMSCRIPTEN)
     string(APPEND Q_TOOLKIT_WINDOW_DEPENDENCY "\nfind_dependency(SDL2)")
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-        string(APPEND Q_TOOLKIT_WINDOW_DEPENDENCY "\nfind_dependency(X11)")
+        # X11 for the X code, and Wayland's client library (the window's frame answers).
+        string(APPEND Q_TOOLKIT_WINDOW_DEPENDENCY "\nfind_dependency(X11)\nfind_dependency(PkgConfig)"
+            "\npkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)")
     endif()
 endif()
 configure_package_config_file(packaging/q_toolkitConfig.cmake.in

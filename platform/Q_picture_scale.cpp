@@ -30,6 +30,21 @@ void Q_area_to_picture(const Q_picture_placement &placement, int x, int y, int *
     *picture_y = divide_down(y - placement.top, placement.scale);
 }
 
+Q_picture_placement Q_place_client_in_pixels(int client_width, int client_height, int pixel_width,
+                                             int pixel_height) {
+    client_width = std::max(client_width, 1);
+    client_height = std::max(client_height, 1);
+    const int scale =
+        std::max(1, std::min(pixel_width / client_width, pixel_height / client_height));
+    return Q_picture_placement{scale, 0, 0, 0, std::max(pixel_width, 1), std::max(pixel_height, 1)};
+}
+
+int Q_units_to_pixels(int position, int units, int pixels) {
+    if (units <= 0 || pixels == units) return position;
+    const long long scaled = static_cast<long long>(position) * pixels;
+    return static_cast<int>(scaled >= 0 ? scaled / units : -((-scaled + units - 1) / units));
+}
+
 Q_scaled_present Q_plan_scaled_present(const Q_picture_placement &placement, int width, int height,
                                        int first_row, int end_row, bool whole_area_due) {
     const int scale = std::max(placement.scale, 1);

@@ -26,6 +26,19 @@ Q_picture_placement Q_place_picture(int area_width, int area_height, int largest
 void Q_area_to_picture(const Q_picture_placement &placement, int x, int y, int *picture_x,
                        int *picture_y);
 
+// On a high-density screen a window has more pixels than the desktop's units say (twice as
+// many across at a scale of 2), and a window's client area keeps its size in units. There the
+// client area goes to the window's pixels at the top-left, each client pixel a block of the
+// largest whole number of pixels that the window's pixels hold (2 x 2 at a scale of 2; 1 x 1 at
+// 1.5, where a whole number more would not fit), never a blurred fraction; the rest is black.
+// side is 0: the area is the client area's, not the rule's square.
+Q_picture_placement Q_place_client_in_pixels(int client_width, int client_height, int pixel_width,
+                                             int pixel_height);
+
+// A position in the desktop's units on a window units wide, as a position on its pixels (pixels
+// across the same width), rounded down: at a scale of 2, unit 10 is pixel 20.
+int Q_units_to_pixels(int position, int units, int pixels);
+
 // What one present of the picture puts on its area. The picture is the client area as last
 // presented (width x height pixels: the rule's square, though a client area may briefly be
 // another size), and its rows first_row to end_row - 1 changed since the last present.

@@ -1,9 +1,12 @@
 // Q_window_sdl.cpp -- the SDL2 backend: one real window whose events become posted messages
 // and whose client area shows the presented pixels 1:1 at the top-left, black beyond. Each
-// present widens the rows that changed and puts only those on the screen; no renderer stands
-// in between. On a local X display with shared memory the rows go to the screen without
-// waiting for the display server (Q_window_x11_shm.cpp); elsewhere, and wherever that fails,
-// they are widened straight into the window's own surface.
+// present widens the rows that changed. On a local X display with shared memory the rows go
+// to the screen without waiting for the display server (Q_window_x11_shm.cpp); elsewhere on X,
+// and wherever that fails, they are widened straight into the window's own surface. On
+// Wayland the window has the screen's real pixels (more than its size says on a high-density
+// screen): the rows go into a texture of the client area's size that SDL's renderer puts on
+// the window's pixels in whole-number blocks, and the compositor's frame answers say whether
+// anybody sees the window (Q_wayland_frames.cpp).
 #include "Q_window_sdl.h"
 
 #include <SDL.h>
@@ -17,6 +20,7 @@
 #include "Q_pacer.h"
 #include "Q_picture_scale.h"
 #include "Q_pixel_convert.h"
+#include "Q_wayland_frames.h"
 #include "Q_window_backend.h"
 #include "Q_window_x11_in_window.h"
 #include "Q_window_x11_shm.h"
@@ -24,18 +28,27 @@
 // The program has one window; this is everything SDL holds for it.
 struct sdl_window_type {
     SDL_Window *window;
+    Q_window *handle;
     // The window's own pixels as last presented to, which the window system shows as they
     // are. SDL makes a new surface after a resize, which holds nothing yet: a present that
     // finds another surface than this one writes it whole.
     SDL_Surface *surface;
     // The way around the surface on X, while the display takes it; null otherwise.
     Q_x11_shm_presenter *x11_presenter;
+    // On Wayland, instead of the surface: the renderer and the client area's texture, which
+    // it puts on the window's real pixels. Null elsewhere.
+    SDL_Renderer *renderer;
+    SDL_Texture *texture;
+    // Whether the compositor still draws the window (Wayland only; null elsewhere).
+    Q_wayland_frames *frames;
+    // What SDL last said of the window: hidden (unmapped), minimized.
+    bool hidden, minimized;
     SDL_Cursor *cursor;
     bool shown;
     bool close_posted;  // one close per window, however many ways it was asked for
-    // Full screen: the window covers the screen and shows the picture by the scaling rule;
-    // the client area the program sees is the rule's square, and pointer positions are
-    // mapped back to it.
+    // Full screen: the window covers the screen and shows the picture by the scaling rule on
+    // its pixels; the client area the program sees is the rule's square, and pointer
+    // positions are mapped back to it.
     bool fullscreen;
     int largest_side;  // the largest client side the program accepts
     Q_picture_placement placement;
@@ -47,10 +60,29 @@ struct sdl_window_type {
 static sdl_window_type sdl_window;
 static bool video_started = false;
 
-// A pointer position on the SDL window as the program's client area has it.
+// The window's size in real pixels, which SDL gives in the desktop's units otherwise.
+static void pixel_size(int *width, int *height) {
+    SDL_GetWindowSizeInPixels(sdl_window.window, width, height);
+}
+
+// Where the client area lies on the window's pixels: the rule's square on the full screen;
+// in a window, at the top-left in whole-number blocks (1:1 but on Wayland's denser screens).
+static Q_picture_placement client_on_pixels(const Q_window *window) {
+    if (sdl_window.fullscreen) return sdl_window.placement;
+    int width = 0, height = 0;
+    pixel_size(&width, &height);
+    return Q_place_client_in_pixels(window->client_width, window->client_height, width, height);
+}
+
+// A pointer position on the SDL window (in the desktop's units) as the program's client area
+// has it.
 static std::intptr_t point_lparam(const Q_window *window, int x, int y) {
-    if (Q_sdl_window_of(window) && sdl_window.fullscreen) {
-        Q_area_to_picture(sdl_window.placement, x, y, &x, &y);
+    if (Q_sdl_window_of(window)) {
+        int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
+        SDL_GetWindowSize(sdl_window.window, &width, &height);
+        pixel_size(&pixel_width, &pixel_height);
+        Q_area_to_picture(client_on_pixels(window), Q_units_to_pixels(x, width, pixel_width),
+                          Q_units_to_pixels(y, height, pixel_height), &x, &y);
     }
     return Q_make_point_lparam(x, y);
 }
@@ -143,8 +175,11 @@ static void post_button(Q_window *window, const SDL_MouseButtonEvent &button, bo
     Q_post_message(window, message, 0, point_lparam(window, button.x, button.y));
 }
 
-// The screen changed size under the full-screen window: the rule places the picture anew.
-static void place_on_screen(Q_window *window, int screen_width, int screen_height) {
+// The screen changed size (or scale) under the full-screen window: the rule places the
+// picture anew on its pixels.
+static void place_on_screen(Q_window *window) {
+    int screen_width = 0, screen_height = 0;
+    pixel_size(&screen_width, &screen_height);
     const Q_picture_placement before = sdl_window.placement;
     sdl_window.placement = Q_place_picture(screen_width, screen_height, sdl_window.largest_side);
     sdl_window.whole_surface_due = true;
@@ -160,7 +195,7 @@ static void handle_window_event(Q_window *window, const SDL_WindowEvent &event) 
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (Q_sdl_window_of(window) && sdl_window.fullscreen) {
-                place_on_screen(window, event.data1, event.data2);
+                place_on_screen(window);
             } else {
                 Q_set_client_size(window, event.data1, event.data2);
             }
@@ -176,6 +211,19 @@ static void handle_window_event(Q_window *window, const SDL_WindowEvent &event) 
             break;
         case SDL_WINDOWEVENT_CLOSE:
             post_close(window);
+            break;
+        // Nobody sees a window that is unmapped (X's window managers minimize so) or minimized;
+        // the host loop rests meanwhile.
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_SHOWN:
+            sdl_window.hidden = event.event == SDL_WINDOWEVENT_HIDDEN;
+            Q_set_window_seen(window, !sdl_window.hidden && !sdl_window.minimized);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            sdl_window.minimized = event.event == SDL_WINDOWEVENT_MINIMIZED;
+            Q_set_window_seen(window, !sdl_window.hidden && !sdl_window.minimized);
             break;
         default:
             break;
@@ -213,11 +261,28 @@ void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event) {
     }
 }
 
-// The program has one SDL window, so every event SDL reports is the window's.
+// The program has one SDL window, so every event SDL reports is the window's. On Wayland,
+// a compositor that has long left a frame request unanswered draws the window nowhere.
 static void sdl_gather_events(Q_window *window) {
     if (Q_take_close_request()) post_close(window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) Q_sdl_post_event_messages(window, &event);
+    if (sdl_window.frames) {
+        Q_set_window_seen(window,
+                          !sdl_window.hidden && !sdl_window.minimized &&
+                              !Q_wayland_frames_unanswered(sdl_window.frames, Q_steady_clock()));
+    }
+}
+
+// The compositor answered a frame request: where the loop rests for want of one, an event of
+// our own ends its wait.
+static Uint32 frame_answer_event = 0;
+static void frame_answered(void * /*data*/) {
+    if (frame_answer_event == 0 || !sdl_window.handle || Q_window_is_seen(sdl_window.handle))
+        return;
+    SDL_Event event{};
+    event.type = frame_answer_event;
+    SDL_PushEvent(&event);
 }
 
 bool Q_sdl_write_rows(SDL_Surface *surface, const std::uint16_t *pixels, int width, int height,
@@ -345,8 +410,49 @@ static void give_up_x11_presenter(void) {
 // negative: never.
 static int presents_until_refusal = -1;
 
-static void sdl_present(Q_window * /*window*/, const std::uint16_t *pixels, int width, int height,
+// The renderer's way: the changed rows into the client area's texture, then the whole window
+// drawn again, black around the texture's blocks, and put on the screen.
+static void present_through_renderer(Q_window *window, const std::uint16_t *pixels, int width,
+                                     int height, int first_row, int end_row) {
+    int texture_width = 0, texture_height = 0;
+    if (sdl_window.texture)
+        SDL_QueryTexture(sdl_window.texture, nullptr, nullptr, &texture_width, &texture_height);
+    if (texture_width != width || texture_height != height) {
+        if (sdl_window.texture) SDL_DestroyTexture(sdl_window.texture);
+        sdl_window.texture = SDL_CreateTexture(sdl_window.renderer, SDL_PIXELFORMAT_XRGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!sdl_window.texture) return;
+        SDL_SetTextureScaleMode(sdl_window.texture, SDL_ScaleModeNearest);
+        first_row = 0;
+        end_row = height;
+    }
+    void *rows = nullptr;
+    int pitch = 0;
+    const SDL_Rect span = {0, first_row, width, end_row - first_row};
+    if (SDL_LockTexture(sdl_window.texture, &span, &rows, &pitch) != 0) return;
+    for (int row = 0; row < span.h; ++row) {
+        Q_widen_rgb555_to_xrgb8888(
+            pixels + static_cast<std::size_t>(first_row + row) * width,
+            reinterpret_cast<std::uint32_t *>(static_cast<std::uint8_t *>(rows) +
+                                              static_cast<std::ptrdiff_t>(row) * pitch),
+            static_cast<std::size_t>(width));
+    }
+    SDL_UnlockTexture(sdl_window.texture);
+    const Q_picture_placement place = client_on_pixels(window);
+    const SDL_Rect blocks = {place.left, place.top, width * place.scale, height * place.scale};
+    SDL_SetRenderDrawColor(sdl_window.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(sdl_window.renderer);
+    SDL_RenderCopy(sdl_window.renderer, sdl_window.texture, nullptr, &blocks);
+    if (sdl_window.frames) Q_wayland_ask_for_frame(sdl_window.frames, Q_steady_clock());
+    SDL_RenderPresent(sdl_window.renderer);
+}
+
+static void sdl_present(Q_window *window, const std::uint16_t *pixels, int width, int height,
                         int first_row, int end_row) {
+    if (sdl_window.renderer) {
+        present_through_renderer(window, pixels, width, height, first_row, end_row);
+        return;
+    }
     const Q_picture_placement *placement = sdl_window.fullscreen ? &sdl_window.placement : nullptr;
     if (sdl_window.x11_presenter) {
         const bool refused = presents_until_refusal >= 0 && presents_until_refusal-- == 0;
@@ -393,8 +499,11 @@ static void sdl_resize(Q_window * /*window*/, int client_width, int client_heigh
 
 static void sdl_destroy(Q_window * /*window*/) {
     Q_set_message_box_handler(nullptr);
-    // Our images go before the window they are put in.
+    // Our images, texture and frame request go before the window they are put in.
     Q_x11_shm_close(sdl_window.x11_presenter);
+    Q_wayland_stop_watching(sdl_window.frames);
+    if (sdl_window.texture) SDL_DestroyTexture(sdl_window.texture);
+    if (sdl_window.renderer) SDL_DestroyRenderer(sdl_window.renderer);
     // The window's surface goes with the window.
     if (sdl_window.window) SDL_DestroyWindow(sdl_window.window);
     if (sdl_window.cursor) SDL_FreeCursor(sdl_window.cursor);
@@ -431,6 +540,11 @@ static bool start_video(void) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A click that brings the window forward is still a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // On a Wayland desktop the window is the compositor's own, not one of its X server's
+    // (which SDL 2 prefers), so that it gets the screen's real pixels. SDL_VIDEODRIVER, where
+    // the user set it, still decides.
+    const char *wayland_display = SDL_getenv("WAYLAND_DISPLAY");
+    if (wayland_display && *wayland_display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     // Without a display SDL falls back on drivers that draw where nobody can see.
     const char *driver = SDL_GetCurrentVideoDriver();
@@ -471,9 +585,26 @@ static SDL_Window *create_fullscreen_window(const char *title, int *width, int *
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return nullptr;
     *width = desktop.w;
     *height = desktop.h;
-    return SDL_CreateWindow(
-        title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), desktop.w,
-        desktop.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
+                            SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), desktop.w, desktop.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+// On Wayland: the renderer that puts the client area on the window's real pixels, and the
+// watch on the compositor's frame answers. False where no renderer can be had.
+static bool open_wayland_presenter(SDL_Window *window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return true;
+    sdl_window.renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!sdl_window.renderer) return false;
+#ifdef SDL_VIDEO_DRIVER_WAYLAND
+    if (frame_answer_event == 0) frame_answer_event = SDL_RegisterEvents(1);
+    if (frame_answer_event == static_cast<Uint32>(-1)) frame_answer_event = 0;
+    sdl_window.frames = Q_wayland_watch_frames(info.info.wl.surface, frame_answered, nullptr);
+#endif
+    return true;
 }
 
 Q_window *Q_create_main_window(const Q_window_description *description,
@@ -502,24 +633,30 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         std::fprintf(stderr, "%s: no display could be opened (%s)\n", title, SDL_GetError());
         return nullptr;
     }
+    // On Wayland the compositor places windows and draws their frame (or has SDL draw it)
+    // around the client area, which is what a desktop's frame of the outer size would hold.
+    const bool on_wayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
     int client_width = outer_width, client_height = outer_height;
-    SDL_Window *window = fullscreen ? create_fullscreen_window(title, &client_width, &client_height)
-                                    : SDL_CreateWindow(title, x, y, outer_width, outer_height,
-                                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (on_wayland) Q_framed_client_size(description, &client_width, &client_height);
+    SDL_Window *window =
+        fullscreen
+            ? create_fullscreen_window(title, &client_width, &client_height)
+            : SDL_CreateWindow(title, x, y, client_width, client_height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "%s: the window could not be created (%s)\n", title, SDL_GetError());
         return nullptr;
     }
-    if (!fullscreen) place_inside_frame(window, x, y, outer_width, outer_height);
-    if (!SDL_GetWindowSurface(window)) {
-        std::fprintf(stderr, "%s: the window cannot be drawn in (%s)\n", title, SDL_GetError());
-        SDL_DestroyWindow(window);
-        return nullptr;
-    }
-
     sdl_window = sdl_window_type{};
     sdl_window.window = window;
-    sdl_window.x11_presenter = open_x11_presenter(window);
+    if (!open_wayland_presenter(window) ||
+        (!sdl_window.renderer && !SDL_GetWindowSurface(window))) {
+        std::fprintf(stderr, "%s: the window cannot be drawn in (%s)\n", title, SDL_GetError());
+        sdl_destroy(nullptr);
+        return nullptr;
+    }
+    if (!fullscreen && !on_wayland) place_inside_frame(window, x, y, outer_width, outer_height);
+    if (!sdl_window.renderer) sdl_window.x11_presenter = open_x11_presenter(window);
     sdl_window.cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (sdl_window.cursor) SDL_SetCursor(sdl_window.cursor);
     sdl_window.fullscreen = fullscreen;
@@ -527,14 +664,16 @@ Q_window *Q_create_main_window(const Q_window_description *description,
     sdl_window.whole_surface_due = true;
 
     if (fullscreen) {
-        // The screen's size, as the window will have it once shown; a size event says so
-        // should it come out otherwise.
+        // The screen's size in pixels, as the window will have it once shown; a size event
+        // says so should it come out otherwise.
+        pixel_size(&client_width, &client_height);
         sdl_window.placement = Q_place_picture(client_width, client_height, largest_side);
         client_width = client_height = sdl_window.placement.side;
     } else {
         SDL_GetWindowSize(window, &client_width, &client_height);
     }
     Q_window *handle = Q_create_window(&sdl_backend, &sdl_window, client_width, client_height);
+    sdl_window.handle = handle;
     Q_set_message_box_handler(show_message_box);
     // SDL has no creation message of its own: deliver it here, while the window is hidden.
     Q_set_window_procedure(handle, procedure ? procedure : Q_default_window_procedure);

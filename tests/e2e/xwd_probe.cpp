@@ -1,6 +1,7 @@
-// xwd_probe.cpp -- answers questions about window screenshots in X's dump format, for the
-// end-to-end window test: how large a shot is, whether a rectangle of it is all black, and
-// whether a rectangle differs between two shots.
+// xwd_probe.cpp -- answers questions about window screenshots in X's dump format (xwd) or as
+// binary PPM (grim -t ppm, a Wayland output's pixels), for the end-to-end window tests: how
+// large a shot is, whether a rectangle of it is all black, and whether a rectangle differs
+// between two shots.
 //
 //   xwd_probe size FILE                       prints "WIDTH HEIGHT"
 //   xwd_probe black FILE X0 Y0 X1 Y1          exit 0 if every pixel in [X0,X1) x [Y0,Y1) is black
@@ -56,11 +57,42 @@ std::uint32_t channel(std::uint32_t pixel, std::uint32_t mask) {
     return ((pixel & mask) >> shift) * 255u / top;
 }
 
-// Reads a true-colour ZPixmap dump with 24 or 32 bits per pixel, as xwd writes of a window.
+// Reads a binary PPM of 8-bit channels (P6, its header's fields one space or newline apart,
+// as grim writes it); every pixel counts as opaque.
+Screenshot read_ppm(const char *path, const std::vector<unsigned char> &data) {
+    std::size_t at = 2;
+    auto number = [&]() {
+        while (at < data.size() && (data[at] == ' ' || data[at] == '\n')) ++at;
+        std::size_t value = 0, digits = 0;
+        for (; at < data.size() && data[at] >= '0' && data[at] <= '9' && digits < 6; ++digits)
+            value = value * 10 + (data[at++] - '0');
+        if (digits == 0) give_up(std::string(path) + ": a malformed PPM header");
+        return value;
+    };
+    const std::size_t width = number(), height = number(), maximum = number();
+    ++at;  // the one white-space character before the pixels
+    if (maximum != 255 || width == 0 || height == 0 || width > 65535 || height > 65535 ||
+        data.size() < at + width * height * 3) {
+        give_up(std::string(path) + ": not a whole PPM of 8-bit channels");
+    }
+    Screenshot shot;
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.rgb.resize(width * height);
+    shot.opaque.assign(shot.rgb.size(), true);
+    for (std::size_t i = 0; i < shot.rgb.size(); ++i, at += 3)
+        shot.rgb[i] =
+            std::uint32_t{data[at]} << 16 | std::uint32_t{data[at + 1]} << 8 | data[at + 2];
+    return shot;
+}
+
+// Reads a true-colour ZPixmap dump with 24 or 32 bits per pixel, as xwd writes of a window, or
+// a PPM.
 Screenshot read_xwd(const char *path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) give_up(std::string("cannot open ") + path);
     const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), {}};
+    if (data.size() >= 2 && data[0] == 'P' && data[1] == '6') return read_ppm(path, data);
     if (data.size() < 100) give_up(std::string(path) + " is too short for a window dump");
 
     // The header is 25 32-bit fields, written most significant byte first; accept either order.
