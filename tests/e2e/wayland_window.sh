@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # wayland_window.sh -- the program on a Wayland desktop with no X server (sway, headless), as
-# a person would run it there. The window: its client area the described 892 x 866 whatever
+# a person would run it there, on a desktop that also has an X server for older programs (an
+# X display named in DISPLAY too). The window opens on Wayland, not X, unless SDL_VIDEODRIVER
+# says otherwise; its client area the described 892 x 866 whatever
 # the screen's scale; at scale 2 each picture pixel a 2 x 2 block of the screen's own pixels;
 # a click on the hot spot opens the help panel at either scale; the compositor's close and
 # SIGTERM end it with exit code 0; moved to a workspace nobody sees, it makes no frames, and
@@ -20,8 +22,11 @@ pointer_pid=''
 cleanup_commands+=('exec 3>&- 2>/dev/null; [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null'
     'sway_session_stop')
 
-require_tools sway swaymsg grim python3
+require_tools sway swaymsg grim python3 Xvfb xdotool
+start_virtual_display
+x_display=$DISPLAY
 sway_session_start "$work/sway" || skip "$sway_session_error"
+export DISPLAY=$x_display
 
 # Shots are the whole output, in its own pixels.
 shot() { timeout 30 grim -t ppm "$work/$1.ppm" 2>/dev/null; }
@@ -113,6 +118,14 @@ poll 60 "a click on the hot spot opens the help panel" shot_is_black help $(pane
 # The compositor's close (its close box, a key binding) ends the program.
 sway_msg '[title="^Ostrand Fractal Test$"] kill' >/dev/null || fail "sway could not close the window"
 ends_with "the compositor's close" 0
+
+# SDL_VIDEODRIVER, where set, still decides: x11 puts the window on the X display.
+SDL_VIDEODRIVER=x11 "$ostrand" >"$work/ostrand.out" 2>"$work/ostrand.err" &
+app_pid=$!
+poll 60 "SDL_VIDEODRIVER=x11 puts the window on X" \
+    sh -c "timeout 30 xdotool search --name '^$title\$' | grep -q ."
+window_rectangle && fail "with SDL_VIDEODRIVER=x11 the window is on Wayland too"
+stop_program_with_sigterm
 
 # ---- The window at scale 2: the same client area in the desktop's units, on twice the pixels.
 output 3840x2160 2
