@@ -62,6 +62,52 @@ TEST(PictureScale, PositionsMapBackThroughTheBlocks) {
     }
 }
 
+// A pointer position in the desktop's units, on a window whose pixels are denser than its
+// units (a high-density screen), to the client pixel under it: through the window's pixels
+// and the whole-number blocks the client area is shown in there, or the rule's square on a
+// full screen. Positions off the picture map outside it, never onto its edge.
+TEST(PictureScale, PositionsInTheDesktopsUnitsMapThroughTheWindowsPixels) {
+    const Q_picture_placement scale1 = Q_place_client_in_pixels(892, 866, 892, 866);
+    const Q_picture_placement scale2 = Q_place_client_in_pixels(892, 866, 1784, 1732);
+    const Q_picture_placement scale3 = Q_place_client_in_pixels(892, 866, 2676, 2598);
+    // At 1.5 the window has 1338 x 1299 pixels: one pixel per client pixel fits, two do not.
+    const Q_picture_placement scale1_5 = Q_place_client_in_pixels(892, 866, 1338, 1299);
+    const Q_picture_placement full2 = Q_place_picture(3840, 2160, 1000);  // 720 at x3
+    EXPECT_EQ(scale1.scale, 1);
+    EXPECT_EQ(scale2.scale, 2);
+    EXPECT_EQ(scale3.scale, 3);
+    EXPECT_EQ(scale1_5.scale, 1);
+    EXPECT_EQ(Q_place_client_in_pixels(892, 866, 1784, 900).scale, 1);  // the lower side decides
+    EXPECT_EQ(Q_place_client_in_pixels(0, 0, 0, 0).scale, 1);
+    struct unit_case {
+        const char *what;
+        const Q_picture_placement &placement;
+        int units_width, units_height;  // the window in the desktop's units
+        int x, y;                       // the pointer there
+        int client_x, client_y;
+    } const cases[] = {
+        {"scale 1", scale1, 892, 866, 100, 50, 100, 50},
+        {"scale 2", scale2, 892, 866, 100, 50, 100, 50},
+        {"scale 2, last pixel", scale2, 892, 866, 891, 865, 891, 865},
+        {"scale 2, left of the window", scale2, 892, 866, -1, 0, -1, 0},
+        {"scale 3", scale3, 892, 866, 100, 50, 100, 50},
+        {"scale 1.5", scale1_5, 892, 866, 100, 50, 150, 75},
+        {"scale 1.5, past the picture", scale1_5, 892, 866, 600, 600, 900, 900},
+        {"scale 1.5, left of the window", scale1_5, 892, 866, -1, -1, -2, -2},
+        {"full screen at 2, the hot spot", full2, 1920, 1080, 510, 45, 60, 30},
+        {"full screen at 2, left of the square", full2, 1920, 1080, 419, 0, -1, 0},
+        {"full screen at 2, its first block", full2, 1920, 1080, 420, 1, 0, 0},
+    };
+    for (const unit_case &c : cases) {
+        const int pixels_width = c.placement.area_width, pixels_height = c.placement.area_height;
+        int x = 0, y = 0;
+        Q_area_to_picture(c.placement, Q_units_to_pixels(c.x, c.units_width, pixels_width),
+                          Q_units_to_pixels(c.y, c.units_height, pixels_height), &x, &y);
+        EXPECT_EQ(x, c.client_x) << c.what;
+        EXPECT_EQ(y, c.client_y) << c.what;
+    }
+}
+
 TEST(PictureScale, APresentPutsTheChangedRowsOnTheAreaAndTheWholeAreaOnlyWhenDue) {
     const Q_picture_placement full_hd = Q_place_picture(1920, 1080, 1000);  // 540 at x2
     // The area shrank to 1000 x 500 (a 500 picture), before the client area has followed.

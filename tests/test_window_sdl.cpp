@@ -160,6 +160,30 @@ TEST(SdlEvents, CloseBoxAndQuitTogetherCloseOnce) {
     Q_destroy_window(window);
 }
 
+// Nobody sees a hidden (unmapped) or minimized window; it is seen again only once it is
+// neither. X's window managers minimize by unmapping, which SDL reports as both.
+TEST(SdlEvents, HiddenOrMinimizedTheWindowIsUnseenUntilItIsNeither) {
+    Q_window *window = Q_create_offscreen_window(16, 12);
+    const struct {
+        SDL_WindowEventID event;
+        bool seen;
+    } steps[] = {
+        {SDL_WINDOWEVENT_HIDDEN, false},    {SDL_WINDOWEVENT_SHOWN, true},
+        {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_SHOWN, false},
+        {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_HIDDEN, false},
+        {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_RESTORED, false},
+        {SDL_WINDOWEVENT_SHOWN, true},      {SDL_WINDOWEVENT_MINIMIZED, false},
+        {SDL_WINDOWEVENT_MAXIMIZED, true},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const SDL_Event event = window_event(steps[i].event);
+        Q_sdl_post_event_messages(window, &event);
+        EXPECT_EQ(Q_window_is_seen(window), steps[i].seen) << "after step " << i;
+    }
+    EXPECT_TRUE(take_messages().empty());
+    Q_destroy_window(window);
+}
+
 // The widened 8-bit value of a 5-bit component.
 Uint8 widened(unsigned five_bits) {
     return static_cast<Uint8>((five_bits << 3) | (five_bits >> 2));

@@ -21,7 +21,8 @@ keeps_animating() {
     poll 120 "the fractal moves ($1)" shot_differs_from "$1-b" "$1-a" 0 0 900 900
 }
 
-# keeps_running LABEL: while nothing can be seen, the loop still uses the processor.
+# keeps_running LABEL: while the window is too small to show anything, the loop still uses
+# the processor.
 keeps_running() {
     local ticks
     ticks=$(cpu_ticks) || fail "the program died ($1)"
@@ -61,10 +62,10 @@ poll 60 "the window is back to 900 x 900" client_size_is 900 900
 keeps_animating restored
 
 # Minimised and restored: without a window manager nothing iconifies, so the window is taken
-# off the screen and put back, as a manager does when it minimises and restores.
+# off the screen and put back, as a manager does when it minimises and restores (meanwhile the
+# program rests: unseen_window.sh counts its frames).
 timeout 30 xdotool windowminimize "$window" 2>/dev/null
 xdo windowunmap --sync "$window"
-keeps_running hidden
 xdo windowmap --sync "$window"
 keeps_animating shown
 
