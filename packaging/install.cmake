@@ -58,10 +58,13 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ostrand;/"
 # least versions dpkg-shlibdeps finds for them (the package's test checks that none is
 # missing).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libsdl2-2.0-0 (>= 2.0.12)"
-    ", libpng16-16 (>= 1.6.2-1), libhwy1 (>= 0.16.0), libx11-6, libxext6")
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11), libsdl2-2.0-0 (>= 2.26.0)"
+    ", libpng16-16 (>= 1.6.2-1), libhwy1 (>= 0.16.0), libx11-6, libxext6"
+    ", libwayland-client0 (>= 1.20.0)")
 if(TARGET ostrand_gif)
     list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libgif7 (>= 5.1)")
 endif()
 string(JOIN "" CPACK_DEBIAN_PACKAGE_DEPENDS ${CPACK_DEBIAN_PACKAGE_DEPENDS})
+# On GNOME's Wayland, SDL draws the window's title bar and close box through libdecor's plugin.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo")
 include(CPack)

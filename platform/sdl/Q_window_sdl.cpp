@@ -600,6 +600,9 @@ static bool open_wayland_presenter(SDL_Window *window) {
     sdl_window.renderer = SDL_CreateRenderer(window, -1, 0);
     if (!sdl_window.renderer) return false;
 #ifdef SDL_VIDEO_DRIVER_WAYLAND
+    // A renderer may have SDL make the window's surface anew: the one to watch is asked after.
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return true;
     if (frame_answer_event == 0) frame_answer_event = SDL_RegisterEvents(1);
     if (frame_answer_event == static_cast<Uint32>(-1)) frame_answer_event = 0;
     sdl_window.frames = Q_wayland_watch_frames(info.info.wl.surface, frame_answered, nullptr);
