@@ -1,22 +1,24 @@
 # sway_session.sh -- starts and stops a headless Wayland compositor (sway, with no screen and no
 # input device, drawing in software) for the Wayland window tests and benchmarks.
-# Sourced: . tests/sway_session.sh, then sway_session_start FOLDER [WxH [SCALE]]
+# Sourced: . tests/sway_session.sh, then sway_session_start FOLDER WxH SCALE [COMMAND...]
 # shellcheck shell=bash
 
 sway_session_pid=''
 sway_session_error=''
 
-# sway_session_start FOLDER [WxH [SCALE]]: starts sway with its one output (HEADLESS-1) of
-# WxH pixels (default 1920x1080) at SCALE (default 1), its files in FOLDER (created), its
-# output in FOLDER/sway.log, and waits until it answers. Every window floats, at the size it
-# asks for, with no border; the pointer hides a tenth of a second after it last moved, out of
-# the screenshots. sway refuses to run as root: there it runs as nobody, with a
-# runtime folder of its own that only that user may enter. Returns 0 with WAYLAND_DISPLAY,
+# sway_session_start FOLDER WxH SCALE [COMMAND...]: starts sway with its one output
+# (HEADLESS-1) of WxH pixels at SCALE, its files in FOLDER (created, and reachable by every
+# user), its output in FOLDER/sway.log, and waits until it answers. Every window floats, at
+# the size it asks for, with no border; the pointer hides a tenth of a second after it last
+# moved, out of the screenshots. sway refuses to run as root: COMMAND runs it as another user
+# (setpriv ..., as the test harness's as_unprivileged_user gives it), with a runtime folder of
+# its own that only that user may enter. Returns 0 with WAYLAND_DISPLAY,
 # XDG_RUNTIME_DIR and SWAYSOCK exported (DISPLAY and SDL_VIDEODRIVER unset, as on a desktop
 # with no X server); otherwise non-zero, with sway_session_error saying why on one line: 77
 # where sway cannot run here, 1 where it did not answer within 30 s.
 sway_session_start() {
-    local folder=$1 mode=${2:-1920x1080} scale=${3:-1} tool
+    local folder=$1 mode=$2 scale=$3 tool
+    local as_user=("${@:4}")
     sway_session_error=''
     for tool in sway swaymsg; do
         if ! command -v "$tool" >/dev/null; then
@@ -24,20 +26,17 @@ sway_session_start() {
             return 77
         fi
     done
-    local as_user=()
-    mkdir -p "$folder/runtime"
-    chmod 700 "$folder/runtime"
-    if [ "$(id -u)" -eq 0 ]; then
-        if ! command -v setpriv >/dev/null; then
-            sway_session_error="setpriv is not installed (sway does not run as root)"
-            return 77
-        fi
-        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-        chown nobody:nogroup "$folder/runtime"
-        # The user reaches its files through every folder above them.
-        local up=$folder
-        while [ "$up" != / ]; do chmod o+x "$up"; up=$(dirname "$up"); done
-    fi
+    # The user reaches its files through every folder above them, and makes its runtime
+    # folder in FOLDER, which is everybody's to write in, as /tmp is.
+    mkdir -p "$folder"
+    chmod 1777 "$folder"
+    local up=$folder
+    while [ "$up" != / ]; do chmod o+x "$up"; up=$(dirname "$up"); done
+    rm -rf "$folder/runtime"
+    "${as_user[@]}" mkdir -m 700 "$folder/runtime" || {
+        sway_session_error="no runtime folder for sway's user in $folder"
+        return 1
+    }
     cat >"$folder/config" <<CONFIG
 output HEADLESS-1 mode $mode scale $scale
 default_border none

@@ -25,8 +25,11 @@ cleanup_commands+=('exec 3>&- 2>/dev/null; [ -n "$pointer_pid" ] && kill "$point
 require_tools sway swaymsg grim python3 Xvfb xdotool
 start_virtual_display
 x_display=$DISPLAY
-sway_session_start "$work/sway" || skip "$sway_session_error"
+# The compositor and the program run as one user, as on a desktop, who is not root.
+as_unprivileged_user "$work/wayland"
+sway_session_start "$work/wayland/sway" 1920x1080 1 "${as_user[@]}" || skip "$sway_session_error"
 export DISPLAY=$x_display
+frame_log=$work/wayland/home/frames.log
 
 # Shots are the whole output, in its own pixels.
 shot() { timeout 30 grim -t ppm "$work/$1.ppm" 2>/dev/null; }
@@ -90,12 +93,14 @@ sys.exit(0 if find(json.load(sys.stdin)) else 1)'
 
 # start_program [FLAG]...: runs the program, its frames logged, until sway shows its window.
 start_program() {
-    Q_FRAME_LOG=$work/frames.log "$ostrand" "$@" >"$work/ostrand.out" 2>"$work/ostrand.err" &
+    rm -f "$frame_log"
+    Q_FRAME_LOG=$frame_log "${as_user[@]}" "$copy" "$@" >"$work/ostrand.out" \
+        2>"$work/ostrand.err" &
     app_pid=$!
     poll 60 "sway shows the window" window_rectangle
     read -r window_x window_y window_width window_height <"$work/last_probe"
 }
-frames_made() { if [ -f "$work/frames.log" ]; then wc -l <"$work/frames.log"; else echo 0; fi; }
+frames_made() { if [ -f "$frame_log" ]; then wc -l <"$frame_log"; else echo 0; fi; }
 # made_more_than N: the log holds more than N frames (a poll asks it again each time).
 made_more_than() { [ "$(frames_made)" -gt "$1" ]; }
 
@@ -120,7 +125,7 @@ sway_msg '[title="^Ostrand Fractal Test$"] kill' >/dev/null || fail "sway could 
 ends_with "the compositor's close" 0
 
 # SDL_VIDEODRIVER, where set, still decides: x11 puts the window on the X display.
-SDL_VIDEODRIVER=x11 "$ostrand" >"$work/ostrand.out" 2>"$work/ostrand.err" &
+SDL_VIDEODRIVER=x11 "${as_user[@]}" "$copy" >"$work/ostrand.out" 2>"$work/ostrand.err" &
 app_pid=$!
 poll 60 "SDL_VIDEODRIVER=x11 puts the window on X" \
     sh -c "timeout 30 xdotool search --name '^$title\$' | grep -q ."
@@ -161,8 +166,8 @@ sleep 2
 sway_msg '[title="^Ostrand Fractal Test$"] move container to workspace 1' >/dev/null ||
     fail "sway could not bring the window back"
 poll 60 "frames follow once the window shows again" made_more_than "$hidden_at"
-sed -n "$((hidden_at + 1))p" "$work/frames.log" | grep -q "^$hidden_at " ||
-    fail "the frame after the rest is not frame $hidden_at: $(sed -n "$((hidden_at + 1))p" "$work/frames.log")"
+sed -n "$((hidden_at + 1))p" "$frame_log" | grep -q "^$hidden_at " ||
+    fail "the frame after the rest is not frame $hidden_at: $(sed -n "$((hidden_at + 1))p" "$frame_log")"
 echo "window at scale 2: rested at frame $hidden_at while hidden, then went on"
 
 # A click at scale 2 reaches the hot spot through the blocks.
