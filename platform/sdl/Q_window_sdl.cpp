@@ -1,12 +1,12 @@
 // Q_window_sdl.cpp -- the SDL2 backend: one real window whose events become posted messages
 // and whose client area shows the presented pixels 1:1 at the top-left, black beyond. Each
 // present widens the rows that changed. On a local X display with shared memory the rows go
-// to the screen without waiting for the display server (Q_window_x11_shm.cpp); elsewhere on X,
-// and wherever that fails, they are widened straight into the window's own surface. On
-// Wayland the window has the screen's real pixels (more than its size says on a high-density
-// screen): the rows go into a texture of the client area's size that SDL's renderer puts on
-// the window's pixels in whole-number blocks, and the compositor's frame answers say whether
-// anybody sees the window (Q_wayland_frames.cpp).
+// to the screen without waiting for the display server (Q_window_x11_shm.cpp). On Wayland
+// the window has the screen's real pixels (more than its size says on a high-density
+// screen), and the rows are widened onto them in whole-number blocks, in buffers shared with
+// the compositor (Q_wayland_shm.cpp), whose frame answers also say whether anybody sees the
+// window (Q_wayland_frames.cpp). Elsewhere, and wherever those fail, the rows are widened
+// straight into the window's own surface.
 #include "Q_window_sdl.h"
 
 #include <SDL.h>
@@ -21,6 +21,7 @@
 #include "Q_picture_scale.h"
 #include "Q_pixel_convert.h"
 #include "Q_wayland_frames.h"
+#include "Q_wayland_shm.h"
 #include "Q_window_backend.h"
 #include "Q_window_x11_in_window.h"
 #include "Q_window_x11_shm.h"
@@ -35,10 +36,8 @@ struct sdl_window_type {
     SDL_Surface *surface;
     // The way around the surface on X, while the display takes it; null otherwise.
     Q_x11_shm_presenter *x11_presenter;
-    // On Wayland, instead of the surface: the renderer and the client area's texture, which
-    // it puts on the window's real pixels. Null elsewhere.
-    SDL_Renderer *renderer;
-    SDL_Texture *texture;
+    // The way around the surface on Wayland, onto the window's real pixels; null elsewhere.
+    Q_wayland_shm_presenter *wayland_presenter;
     // Whether the compositor still draws the window (Wayland only; null elsewhere).
     Q_wayland_frames *frames;
     // What SDL last said of the window: hidden (unmapped), minimized.
@@ -184,6 +183,7 @@ static void place_on_screen(Q_window *window) {
     sdl_window.placement = Q_place_picture(screen_width, screen_height, sdl_window.largest_side);
     sdl_window.whole_surface_due = true;
     Q_x11_shm_expose(sdl_window.x11_presenter);
+    Q_wayland_shm_expose(sdl_window.wayland_presenter);
     if (sdl_window.placement.side != before.side) {
         Q_set_client_size(window, sdl_window.placement.side, sdl_window.placement.side);
     } else {
@@ -207,6 +207,7 @@ static void handle_window_event(Q_window *window, const SDL_WindowEvent &event) 
             if (Q_sdl_window_of(window)) {
                 sdl_window.whole_surface_due = true;
                 Q_x11_shm_expose(sdl_window.x11_presenter);
+                Q_wayland_shm_expose(sdl_window.wayland_presenter);
             }
             break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -410,48 +411,28 @@ static void give_up_x11_presenter(void) {
 // negative: never.
 static int presents_until_refusal = -1;
 
-// The renderer's way: the changed rows into the client area's texture, then the whole window
-// drawn again, black around the texture's blocks, and put on the screen.
-static void present_through_renderer(Q_window *window, const std::uint16_t *pixels, int width,
-                                     int height, int first_row, int end_row) {
-    int texture_width = 0, texture_height = 0;
-    if (sdl_window.texture)
-        SDL_QueryTexture(sdl_window.texture, nullptr, nullptr, &texture_width, &texture_height);
-    if (texture_width != width || texture_height != height) {
-        if (sdl_window.texture) SDL_DestroyTexture(sdl_window.texture);
-        sdl_window.texture = SDL_CreateTexture(sdl_window.renderer, SDL_PIXELFORMAT_XRGB8888,
-                                               SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!sdl_window.texture) return;
-        SDL_SetTextureScaleMode(sdl_window.texture, SDL_ScaleModeNearest);
-        first_row = 0;
-        end_row = height;
-    }
-    void *rows = nullptr;
-    int pitch = 0;
-    const SDL_Rect span = {0, first_row, width, end_row - first_row};
-    if (SDL_LockTexture(sdl_window.texture, &span, &rows, &pitch) != 0) return;
-    for (int row = 0; row < span.h; ++row) {
-        Q_widen_rgb555_to_xrgb8888(
-            pixels + static_cast<std::size_t>(first_row + row) * width,
-            reinterpret_cast<std::uint32_t *>(static_cast<std::uint8_t *>(rows) +
-                                              static_cast<std::ptrdiff_t>(row) * pitch),
-            static_cast<std::size_t>(width));
-    }
-    SDL_UnlockTexture(sdl_window.texture);
-    const Q_picture_placement place = client_on_pixels(window);
-    const SDL_Rect blocks = {place.left, place.top, width * place.scale, height * place.scale};
-    SDL_SetRenderDrawColor(sdl_window.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(sdl_window.renderer);
-    SDL_RenderCopy(sdl_window.renderer, sdl_window.texture, nullptr, &blocks);
+// A Wayland present is committed with a frame request, whose answer says that the
+// compositor still draws the window.
+static void ask_for_frame(void * /*data*/) {
     if (sdl_window.frames) Q_wayland_ask_for_frame(sdl_window.frames, Q_steady_clock());
-    SDL_RenderPresent(sdl_window.renderer);
+}
+
+// The compositor refused the shared buffers: the window's surface takes over, from a present
+// that writes it whole.
+static void give_up_wayland_presenter(void) {
+    Q_wayland_shm_close(sdl_window.wayland_presenter);
+    sdl_window.wayland_presenter = nullptr;
+    sdl_window.surface = nullptr;
 }
 
 static void sdl_present(Q_window *window, const std::uint16_t *pixels, int width, int height,
                         int first_row, int end_row) {
-    if (sdl_window.renderer) {
-        present_through_renderer(window, pixels, width, height, first_row, end_row);
-        return;
+    if (sdl_window.wayland_presenter) {
+        if (Q_wayland_shm_present(sdl_window.wayland_presenter, pixels, width, height, first_row,
+                                  end_row, client_on_pixels(window), ask_for_frame, nullptr)) {
+            return;
+        }
+        give_up_wayland_presenter();
     }
     const Q_picture_placement *placement = sdl_window.fullscreen ? &sdl_window.placement : nullptr;
     if (sdl_window.x11_presenter) {
@@ -499,11 +480,10 @@ static void sdl_resize(Q_window * /*window*/, int client_width, int client_heigh
 
 static void sdl_destroy(Q_window * /*window*/) {
     Q_set_message_box_handler(nullptr);
-    // Our images, texture and frame request go before the window they are put in.
+    // Our images, buffers and frame request go before the window they are put in.
     Q_x11_shm_close(sdl_window.x11_presenter);
     Q_wayland_stop_watching(sdl_window.frames);
-    if (sdl_window.texture) SDL_DestroyTexture(sdl_window.texture);
-    if (sdl_window.renderer) SDL_DestroyRenderer(sdl_window.renderer);
+    Q_wayland_shm_close(sdl_window.wayland_presenter);
     // The window's surface goes with the window.
     if (sdl_window.window) SDL_DestroyWindow(sdl_window.window);
     if (sdl_window.cursor) SDL_FreeCursor(sdl_window.cursor);
@@ -591,23 +571,21 @@ static SDL_Window *create_fullscreen_window(const char *title, int *width, int *
                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
-// On Wayland: the renderer that puts the client area on the window's real pixels, and the
-// watch on the compositor's frame answers. False where no renderer can be had.
-static bool open_wayland_presenter(SDL_Window *window) {
+// On Wayland: the shared buffers that put the client area on the window's real pixels, and
+// the watch on the compositor's frame answers. Elsewhere, or where they cannot be had, nothing.
+static void open_wayland_presenter(SDL_Window *window) {
+#ifdef SDL_VIDEO_DRIVER_WAYLAND
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return true;
-    sdl_window.renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!sdl_window.renderer) return false;
-#ifdef SDL_VIDEO_DRIVER_WAYLAND
-    // A renderer may have SDL make the window's surface anew: the one to watch is asked after.
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info)) return true;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;
+    sdl_window.wayland_presenter = Q_wayland_shm_open(info.info.wl.display, info.info.wl.surface);
+    if (!sdl_window.wayland_presenter) return;
     if (frame_answer_event == 0) frame_answer_event = SDL_RegisterEvents(1);
     if (frame_answer_event == static_cast<Uint32>(-1)) frame_answer_event = 0;
     sdl_window.frames = Q_wayland_watch_frames(info.info.wl.surface, frame_answered, nullptr);
+#else
+    static_cast<void>(window);
 #endif
-    return true;
 }
 
 Q_window *Q_create_main_window(const Q_window_description *description,
@@ -652,14 +630,16 @@ Q_window *Q_create_main_window(const Q_window_description *description,
     }
     sdl_window = sdl_window_type{};
     sdl_window.window = window;
-    if (!open_wayland_presenter(window) ||
-        (!sdl_window.renderer && !SDL_GetWindowSurface(window))) {
+    // SDL's surface is asked for only where it is drawn in: on Wayland it would have SDL
+    // draw through OpenGL, and perhaps make the window's Wayland surface anew.
+    open_wayland_presenter(window);
+    if (!sdl_window.wayland_presenter && !SDL_GetWindowSurface(window)) {
         std::fprintf(stderr, "%s: the window cannot be drawn in (%s)\n", title, SDL_GetError());
         sdl_destroy(nullptr);
         return nullptr;
     }
     if (!fullscreen && !on_wayland) place_inside_frame(window, x, y, outer_width, outer_height);
-    if (!sdl_window.renderer) sdl_window.x11_presenter = open_x11_presenter(window);
+    if (!sdl_window.wayland_presenter) sdl_window.x11_presenter = open_x11_presenter(window);
     sdl_window.cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     if (sdl_window.cursor) SDL_SetCursor(sdl_window.cursor);
     sdl_window.fullscreen = fullscreen;
@@ -690,6 +670,7 @@ SDL_Window *Q_sdl_window_of(const Q_window *window) {
 
 const char *Q_sdl_present_path(const Q_window *window) {
     if (!Q_sdl_window_of(window)) return "none";
+    if (sdl_window.wayland_presenter) return "wayland-shm";
     return sdl_window.x11_presenter ? "x11-shm" : "sdl-surface";
 }
 

@@ -43,8 +43,8 @@ bool Q_sdl_write_scaled_rows(SDL_Surface *surface, const std::uint16_t *pixels, 
 SDL_Window *Q_sdl_window_of(const Q_window *window);
 
 // The way the window's presents take to the screen: "x11-shm" (shared images on the X
-// display, not waited for), "sdl-surface" (SDL's window surface), or "none" for a window
-// that is not the SDL backend's.
+// display, not waited for), "wayland-shm" (buffers shared with a Wayland compositor),
+// "sdl-surface" (SDL's window surface), or "none" for a window that is not the SDL backend's.
 const char *Q_sdl_present_path(const Q_window *window);
 
 // Takes the display to refuse the present through shared images after the given number of

@@ -133,10 +133,8 @@ window_rectangle && fail "with SDL_VIDEODRIVER=x11 the window is on Wayland too"
 stop_program_with_sigterm
 
 # ---- The window at scale 2: the same client area in the desktop's units, on twice the pixels.
-# Through SDL's GLES renderer, which a user may choose (SDL_RENDER_DRIVER) and for which SDL
-# makes the window's Wayland surface anew.
 output 3840x2160 2
-SDL_RENDER_DRIVER=opengles2 start_program
+start_program
 [ "$window_width $window_height" = "892 866" ] ||
     fail "at scale 2 the window's client area is ${window_width}x$window_height, not 892x866"
 picture=($((2 * window_x)) $((2 * window_y)) $((2 * (window_x + 892))) $((2 * (window_y + 866))))
