@@ -4,9 +4,9 @@
 // Backends. Every window is made by a backend: a table of hooks (Q_window_backend.h) behind
 // the same handle, queue and calls. The headless one (Q_window_offscreen.cpp) is always
 // there. A program's real window comes from exactly one platform backend, a folder of its own
-// chosen by platform/CMakeLists.txt: sdl/ (SDL2, with its X shared-memory path), win32/ and
-// web/. Each defines the calls under "The program's real window" below and nothing else of
-// this header. To add a platform: write its folder with those calls and its hooks, add
+// chosen by platform/CMakeLists.txt: sdl/ (SDL2, with its X and Wayland shared-memory paths,
+// x11/ and wayland/), win32/ and web/. Each defines the calls under "The program's real
+// window" below and nothing else of this header. To add a platform: write its folder with those calls and its hooks, add
 // Q_platform_<os>.cpp where the operating system's services (Q_platform.h) differ, and choose
 // them in platform/CMakeLists.txt.
 //

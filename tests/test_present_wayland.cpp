@@ -133,4 +133,22 @@ TEST_F(WaylandWindow, EveryPresentShowsTheWholePictureWhicheverBufferItTakes) {
     }
 }
 
+// The compositor refuses the shared buffers mid-run: SDL's window surface takes the present
+// refused, the whole picture, and the ones after it.
+TEST_F(WaylandWindow, ARefusedSharedPresentFallsBackShowingThePicture) {
+    ASSERT_TRUE(shown_after_presents()) << first_difference();
+    Q_sdl_refuse_shared_present(2);
+    for (int round = 1; round <= 4; ++round) {
+        paint_rows(20 * round - 20, 20 * round - 10, round);
+        present();
+    }
+    EXPECT_STREQ(Q_sdl_present_path(window), "sdl-surface");
+    EXPECT_TRUE(shown_after_presents()) << first_difference();
+    paint_rows(30, 35, 9);
+    present();
+    EXPECT_EQ(first_difference(), "");
+    // The path asked of the fixture's window is the shared one; this test has left it.
+    Q_sdl_refuse_shared_present(-1);
+}
+
 }  // namespace

@@ -418,17 +418,22 @@ static void ask_for_frame(void * /*data*/) {
 }
 
 // The compositor refused the shared buffers: the window's surface takes over, from a present
-// that writes it whole.
+// that writes it whole. SDL may make the window's Wayland surface anew for it, which the
+// frame requests were asked on: the window counts as seen for as long as SDL says so.
 static void give_up_wayland_presenter(void) {
     Q_wayland_shm_close(sdl_window.wayland_presenter);
     sdl_window.wayland_presenter = nullptr;
+    Q_wayland_stop_watching(sdl_window.frames);
+    sdl_window.frames = nullptr;
     sdl_window.surface = nullptr;
 }
 
 static void sdl_present(Q_window *window, const std::uint16_t *pixels, int width, int height,
                         int first_row, int end_row) {
     if (sdl_window.wayland_presenter) {
-        if (Q_wayland_shm_present(sdl_window.wayland_presenter, pixels, width, height, first_row,
+        const bool refused = presents_until_refusal >= 0 && presents_until_refusal-- == 0;
+        if (!refused &&
+            Q_wayland_shm_present(sdl_window.wayland_presenter, pixels, width, height, first_row,
                                   end_row, client_on_pixels(window), ask_for_frame, nullptr)) {
             return;
         }

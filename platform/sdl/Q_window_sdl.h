@@ -47,9 +47,10 @@ SDL_Window *Q_sdl_window_of(const Q_window *window);
 // "sdl-surface" (SDL's window surface), or "none" for a window that is not the SDL backend's.
 const char *Q_sdl_present_path(const Q_window *window);
 
-// Takes the display to refuse the present through shared images after the given number of
-// further presents have gone through, as when the X server fails one mid-run (negative:
-// never); the present refused is then made through SDL's window surface, whole.
+// Takes the display to refuse the present through shared images (X) or buffers (Wayland)
+// after the given number of further presents have gone through, as when the display fails one
+// mid-run (negative: never); the present refused is then made through SDL's window surface,
+// whole.
 void Q_sdl_refuse_shared_present(int presents);
 
 // Returns once everything presented so far is on the screen, so that another connection to
