@@ -159,8 +159,8 @@ int run_bare(const char *kind, int width, int height, double seconds) {
     }
     // On a high-density screen SDL puts the surface on the window's own pixels, as the
     // program's window is put there.
-    SDL_Window *window = SDL_CreateWindow("bare present loop", 100, 100, width, height,
-                                          SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window *window =
+        SDL_CreateWindow("bare present loop", 100, 100, width, height, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer *renderer = window && renderer_kind
                                  ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)
                                  : nullptr;
