@@ -17,8 +17,8 @@ struct Q_picture_placement;
 // Posts the messages one SDL event stands for: left and right button down and up, pointer
 // motion (positions outside the client area wrapped to unsigned 16 bits), key down for every
 // key, with its virtual-key code where it has one and 0 where not; a size change records the
-// new client size, an exposure marks the window for painting whole, and closing posts one
-// Q_WM_CLOSE per window.
+// new client size, an exposure marks the window for painting whole, closing posts one
+// Q_WM_CLOSE per window, and hidden or minimized makes the window unseen until it is neither.
 void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event);
 
 // Writes rows first_row to end_row - 1 of a window's surface from the client area's pixels
