@@ -85,16 +85,21 @@ focus_window() {
     poll 30 "window $1 takes the focus" timeout 10 xdotool windowfocus --sync "$1"
 }
 
-# Screenshots of the program's window, kept in the work folder by NAME; the probe judges them.
-shot() { timeout 30 xwd -silent -id "$window" >"$work/$1.xwd" 2>/dev/null; }
-shot_is_black() { shot "$1" && "$probe" black "$work/$1.xwd" "${@:2}"; }
-shot_is_lit() { shot "$1" && ! "$probe" black "$work/$1.xwd" "${@:2}"; }
-shot_differs_from() { shot "$1" && "$probe" differ "$work/$2.xwd" "$work/$1.xwd" "${@:3}"; }
+# Screenshots of the program's window, kept in the work folder as NAME.$shot_format; the probe
+# judges them. A test that takes its shots otherwise (a Wayland compositor's output) sets
+# shot_format and defines shot anew.
+shot_format=xwd
+shot() { timeout 30 xwd -silent -id "$window" >"$work/$1.$shot_format" 2>/dev/null; }
+shot_is_black() { shot "$1" && "$probe" black "$work/$1.$shot_format" "${@:2}"; }
+shot_is_lit() { shot "$1" && ! "$probe" black "$work/$1.$shot_format" "${@:2}"; }
+shot_differs_from() {
+    shot "$1" && "$probe" differ "$work/$2.$shot_format" "$work/$1.$shot_format" "${@:3}"
+}
 # client_size_is WIDTH HEIGHT [NAME]: a screenshot (kept as NAME, "size" by default) is
 # WIDTH x HEIGHT pixels, the client area's size.
 client_size_is() {
     local name=${3:-size}
-    shot "$name" && [ "$("$probe" size "$work/$name.xwd")" = "$1 $2" ]
+    shot "$name" && [ "$("$probe" size "$work/$name.$shot_format")" = "$1 $2" ]
 }
 
 # placed_at NAME WIDTH HEIGHT LEFT TOP SIDE: a shot of the window (kept as NAME) is WIDTH x
@@ -102,16 +107,15 @@ client_size_is() {
 # around it, every pixel opaque (in a 32-bit window, its alpha; a 24-bit one has none).
 placed_at() {
     local name=$1 width=$2 height=$3 left=$4 top=$5 side=$6
-    local right=$((left + side)) bottom=$((top + side))
-    shot "$name" && [ "$("$probe" size "$work/$name.xwd")" = "$width $height" ] &&
-        "$probe" opaque "$work/$name.xwd" 0 0 "$width" "$height" &&
-        ! "$probe" black "$work/$name.xwd" "$left" "$top" "$right" "$bottom" &&
-        { [ "$left" -eq 0 ] || "$probe" black "$work/$name.xwd" 0 0 "$left" "$height"; } &&
-        { [ "$right" -eq "$width" ] ||
-            "$probe" black "$work/$name.xwd" "$right" 0 "$width" "$height"; } &&
-        { [ "$top" -eq 0 ] || "$probe" black "$work/$name.xwd" "$left" 0 "$right" "$top"; } &&
+    local right=$((left + side)) bottom=$((top + side)) file=$work/$1.$shot_format
+    shot "$name" && [ "$("$probe" size "$file")" = "$width $height" ] &&
+        "$probe" opaque "$file" 0 0 "$width" "$height" &&
+        ! "$probe" black "$file" "$left" "$top" "$right" "$bottom" &&
+        { [ "$left" -eq 0 ] || "$probe" black "$file" 0 0 "$left" "$height"; } &&
+        { [ "$right" -eq "$width" ] || "$probe" black "$file" "$right" 0 "$width" "$height"; } &&
+        { [ "$top" -eq 0 ] || "$probe" black "$file" "$left" 0 "$right" "$top"; } &&
         { [ "$bottom" -eq "$height" ] ||
-            "$probe" black "$work/$name.xwd" "$left" "$bottom" "$right" "$height"; }
+            "$probe" black "$file" "$left" "$bottom" "$right" "$height"; }
 }
 # as_unprivileged_user FOLDER: a place for a client that refuses to run as root (the
 # screensaver daemon, its settings dialog, a Wayland compositor): sets as_user to the command

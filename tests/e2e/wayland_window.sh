@@ -2,8 +2,8 @@
 # wayland_window.sh -- the program on a Wayland desktop with no X server (sway, headless), as
 # a person would run it there, on a desktop that also has an X server for older programs (an
 # X display named in DISPLAY too). The window opens on Wayland, not X, unless SDL_VIDEODRIVER
-# says otherwise; its client area the described 892 x 866 whatever
-# the screen's scale; at scale 2 each picture pixel a 2 x 2 block of the screen's own pixels;
+# says otherwise; its client area is the described 892 x 866 whatever the screen's scale; at
+# scale 2 each picture pixel is a 2 x 2 block of the screen's own pixels;
 # a click on the hot spot opens the help panel at either scale; the compositor's close and
 # SIGTERM end it with exit code 0; moved to a workspace nobody sees, it makes no frames, and
 # shown again it goes on with the next. The full screen at scale 1 and 2 by the rule on the
@@ -31,23 +31,9 @@ sway_session_start "$work/wayland/sway" 1920x1080 1 "${as_user[@]}" || skip "$sw
 export DISPLAY=$x_display
 frame_log=$work/wayland/home/frames.log
 
-# Shots are the whole output, in its own pixels.
+# Shots are the whole output, in its own pixels, for the harness's judges of shots.
+shot_format=ppm
 shot() { timeout 30 grim -t ppm "$work/$1.ppm" 2>/dev/null; }
-shot_is_black() { shot "$1" && "$probe" black "$work/$1.ppm" "${@:2}"; }
-shot_is_lit() { shot "$1" && ! "$probe" black "$work/$1.ppm" "${@:2}"; }
-shot_differs_from() { shot "$1" && "$probe" differ "$work/$2.ppm" "$work/$1.ppm" "${@:3}"; }
-placed_at() {
-    local name=$1 width=$2 height=$3 left=$4 top=$5 side=$6
-    local right=$((left + side)) bottom=$((top + side))
-    shot "$name" && [ "$("$probe" size "$work/$name.ppm")" = "$width $height" ] &&
-        ! "$probe" black "$work/$name.ppm" "$left" "$top" "$right" "$bottom" &&
-        { [ "$left" -eq 0 ] || "$probe" black "$work/$name.ppm" 0 0 "$left" "$height"; } &&
-        { [ "$right" -eq "$width" ] ||
-            "$probe" black "$work/$name.ppm" "$right" 0 "$width" "$height"; } &&
-        { [ "$top" -eq 0 ] || "$probe" black "$work/$name.ppm" "$left" 0 "$right" "$top"; } &&
-        { [ "$bottom" -eq "$height" ] ||
-            "$probe" black "$work/$name.ppm" "$left" "$bottom" "$right" "$height"; }
-}
 
 # output WxH SCALE: the output's pixels and scale change, as a display's settings do; it is
 # desktop_width x desktop_height in the desktop's units.
@@ -121,7 +107,8 @@ poll 60 "the picture moves" shot_differs_from moved first "${picture[@]}"
 click $((window_x + 100)) $((window_y + 50))
 poll 60 "a click on the hot spot opens the help panel" shot_is_black help $(panel 1)
 # The compositor's close (its close box, a key binding) ends the program.
-sway_msg '[title="^Ostrand Fractal Test$"] kill' >/dev/null || fail "sway could not close the window"
+sway_msg '[title="^Ostrand Fractal Test$"] kill' >/dev/null ||
+    fail "sway could not close the window"
 ends_with "the compositor's close" 0
 
 # SDL_VIDEODRIVER, where set, still decides: x11 puts the window on the X display.
@@ -139,7 +126,9 @@ start_program
     fail "at scale 2 the window's client area is ${window_width}x$window_height, not 892x866"
 picture=($((2 * window_x)) $((2 * window_y)) $((2 * (window_x + 892))) $((2 * (window_y + 866))))
 # in_blocks NAME K X0 Y0 X1 Y1: the shot NAME is lit there, in K x K blocks from X0,Y0.
-in_blocks() { ! "$probe" black "$work/$1.ppm" "${@:3}" && "$probe" blocks "$work/$1.ppm" "${@:3}" "$2"; }
+in_blocks() {
+    ! "$probe" black "$work/$1.ppm" "${@:3}" && "$probe" blocks "$work/$1.ppm" "${@:3}" "$2"
+}
 shot_in_blocks() { shot "$1" && in_blocks "$@"; }
 poll 60 "the picture shows at scale 2, in 2 x 2 blocks" shot_in_blocks scale2 2 "${picture[@]}"
 "$probe" blocks "$work/scale2.ppm" $((picture[0] + 1)) "${picture[1]}" $((picture[2] - 1)) \
@@ -165,7 +154,8 @@ sway_msg '[title="^Ostrand Fractal Test$"] move container to workspace 1' >/dev/
     fail "sway could not bring the window back"
 poll 60 "frames follow once the window shows again" made_more_than "$hidden_at"
 sed -n "$((hidden_at + 1))p" "$frame_log" | grep -q "^$hidden_at " ||
-    fail "the frame after the rest is not frame $hidden_at: $(sed -n "$((hidden_at + 1))p" "$frame_log")"
+    fail "the frame after the rest is not frame $hidden_at: $(sed -n "$((hidden_at + 1))p" \
+        "$frame_log")"
 echo "window at scale 2: rested at frame $hidden_at while hidden, then went on"
 
 # A click at scale 2 reaches the hot spot through the blocks.
