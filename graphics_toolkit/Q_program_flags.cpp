@@ -18,6 +18,7 @@ const char Q_program_flags_help[] =
     "  --fps N          show at most N frames a second (1..1000); the animation takes one\n"
     "                   step per frame, so it slows with the pace\n"
     "  --help           this text\n"
+    "  --version        the program's name and version\n"
     "The single-dash forms (-root, -window-id ID, ...) are the same flags.\n";
 
 // The screensaver's modes run at this pace unless told otherwise: a screen left alone needs
@@ -83,7 +84,7 @@ static const char *program_name_of(const char *path) {
     return *name != '\0' ? name : path;
 }
 
-int Q_read_program_flags(int argc, char **argv, Q_display_mode *mode) {
+int Q_read_program_flags(int argc, char **argv, const char *version, Q_display_mode *mode) {
     *mode = Q_display_mode{};
     mode->program_name = program_name_of(argc > 0 ? argv[0] : nullptr);
     const char *mode_flag = nullptr;  // the flag that chose the display kind
@@ -93,6 +94,10 @@ int Q_read_program_flags(int argc, char **argv, Q_display_mode *mode) {
         if (std::strcmp(text, "--help") == 0 || std::strcmp(text, "-help") == 0) {
             std::printf("usage: %s [--fullscreen | --root | --window-id ID] [--fps N]\n%s",
                         mode->program_name, Q_program_flags_help);
+            return 0;
+        }
+        if (std::strcmp(text, "--version") == 0 || std::strcmp(text, "-version") == 0) {
+            std::printf("%s\n", version);
             return 0;
         }
         const flag_type *flag = find_flag(text);

@@ -1,5 +1,6 @@
 // ostrand_window.cpp -- the window Ostrand asks the toolkit for: its title, a 900 x 900 frame
-// at (100, 100), and client areas up to the fractal's largest grid.
+// at (100, 100), and client areas up to the fractal's largest grid; and the program's version,
+// which the build takes from the CMake project (OSTRAND_VERSION).
 #include "Q_program.h"
 #include "ostrand_types.h"
 
@@ -13,3 +14,5 @@ const Q_window_description Q_program_window = {
     .max_client_width = MaxMandieResolution,
     .max_client_height = MaxMandieResolution,
 };
+
+const char Q_program_version[] = "ostrand " OSTRAND_VERSION;

@@ -74,6 +74,7 @@ static const char usage_text[] =
     "                   does) or scalar (one cell at a time, for timing against); both\n"
     "                   give the same pictures\n"
     "  --help           this text\n"
+    "  --version        the tool's name and version\n"
     "\n"
     "Exit status: 0 done; 1 an output file could not be written; 2 a bad argument.\n";
 
@@ -416,6 +417,10 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(usage_text, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("ostrand-capture " OSTRAND_VERSION "\n", stdout);
             return 0;
         }
     }
