@@ -1,6 +1,7 @@
 // Q_program.h -- what a program on the toolkit supplies: the description of its window, its
-// name and version, and the plain calls that the window host turns the window's messages into. The toolkit declares
-// them and the program defines every one; the toolkit uses nothing else of the program.
+// name and version, and the plain calls that the window host turns the window's messages
+// into. The toolkit declares them and the program defines every one; the toolkit uses nothing
+// else of the program.
 #pragma once
 
 #include "Q_window.h"
