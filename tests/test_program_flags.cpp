@@ -26,7 +26,8 @@ run_result read_flags(std::vector<std::string> arguments) {
     run_result run{};
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    run.result = Q_read_program_flags(static_cast<int>(argv.size()), argv.data(), version, &run.mode);
+    run.result =
+        Q_read_program_flags(static_cast<int>(argv.size()), argv.data(), version, &run.mode);
     run.out = testing::internal::GetCapturedStdout();
     run.err = testing::internal::GetCapturedStderr();
     run.program_name = run.mode.program_name;
@@ -124,9 +125,8 @@ TEST(ProgramFlags, HelpListsEveryFlagAndRunsNothing) {
         const run_result run = read_flags({"--fullscreen", help, "--bogus"});
         EXPECT_EQ(run.result, 0);
         EXPECT_EQ(run.err, "");
-        for (const char *flag :
-             {"usage: prog", "--fullscreen", "--root", "--window-id ID", "--fps N", "--help",
-              "--version"}) {
+        for (const char *flag : {"usage: prog", "--fullscreen", "--root", "--window-id ID",
+                                 "--fps N", "--help", "--version"}) {
             EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
         }
     }
@@ -135,8 +135,7 @@ TEST(ProgramFlags, HelpListsEveryFlagAndRunsNothing) {
 TEST(ProgramFlags, VersionIsOneLineAndRunsNothing) {
     // The program's own line, whatever flags come before or after it; a bad flag before it is
     // still refused.
-    for (const std::vector<std::string> &arguments :
-         std::vector<std::vector<std::string>>{
+    for (const std::vector<std::string> &arguments : std::vector<std::vector<std::string>>{
              {"--version"}, {"-version"}, {"--root", "--version", "--bogus"}}) {
         const run_result run = read_flags(arguments);
         EXPECT_EQ(run.result, 0) << arguments[0];
