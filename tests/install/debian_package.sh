@@ -77,8 +77,9 @@ apt-get install -y -o DPkg::Lock::Timeout=300 "$deb" >"$work/apt.log" 2>&1 ||
     fail "ostrand-capture on the PATH is not the installed one: $(command -v ostrand-capture)"
 for file in /usr/bin/ostrand /usr/share/applications/ostrand.desktop \
     /usr/share/icons/hicolor/256x256/apps/ostrand.png /usr/libexec/xscreensaver/ostrand \
-    /usr/share/xscreensaver/config/ostrand.xml /usr/share/metainfo/org.example.ostrand.metainfo.xml \
-    /usr/share/doc/ostrand/copyright /usr/share/doc/ostrand/changelog.gz; do
+    /usr/share/xscreensaver/config/ostrand.xml \
+    /usr/share/metainfo/org.example.ostrand.metainfo.xml /usr/share/doc/ostrand/copyright \
+    /usr/share/doc/ostrand/changelog.gz; do
     [ -f "$file" ] || fail "the package did not install $file"
 done
 # Where XScreenSaver runs it, the program runs (and takes the daemon's flag).

@@ -300,8 +300,9 @@ installer_silently() {
     local installer
     installer=$(ls "$windows_build"/ostrand-*-win64.exe 2>/dev/null | head -n 1)
     [ -n "$installer" ] || { echo "no installer in $windows_build (scripts/windows makes it)"; return 77; }
+    local version=${installer##*/ostrand-}
     bash "$here/installer_under_wine.sh" "$installer" "$linux_build/tools/ostrand-capture" \
-        "$linux_build/tests/png_compare"
+        "$linux_build/tests/png_compare" "${version%-win64.exe}"
 }
 check "the installer, silently" installer_silently
 
