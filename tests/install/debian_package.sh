@@ -97,7 +97,8 @@ timeout 300 appstreamcli refresh-cache --force >"$work/appstream.log" 2>&1 ||
     fail "appstreamcli refresh-cache failed: $(tail -n 5 "$work/appstream.log")"
 listing=$(timeout 60 appstreamcli get --details org.example.ostrand 2>&1) ||
     fail "AppStream does not list org.example.ostrand: $listing"
-echo "$listing" >"$work/listing.txt"
+echo "AppStream lists it:"
+sed -n '1,5s/^/    /p' <<<"$listing"
 for line in 'Identifier: org.example.ostrand' 'Name: Ostrand' 'Summary: A Mandelbrot'; do
     grep -q "^$line" <<<"$listing" || fail "AppStream's listing lacks '$line': $listing"
 done
