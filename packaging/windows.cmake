@@ -2,8 +2,8 @@
 # the program's icon and a version resource, and CPack's 64-bit NSIS installer
 # (ostrand-VERSION-win64.exe) that puts the programs under Program Files\Ostrand with the
 # licence texts of what they carry, the screensaver where Windows lists screensavers, a Start
-# menu entry and an uninstaller. Included
-# from the root CMakeLists.txt in a Windows build, once the executables are targets.
+# menu entry and an uninstaller. Included from the root CMakeLists.txt in a Windows build, once
+# the executables are targets.
 
 # The icon is the one the Linux build installs: the same frame of the fractal, drawn by the
 # Linux capture tool (a Windows build cannot run its own while it builds), kept as a PNG

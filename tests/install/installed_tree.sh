@@ -128,11 +128,12 @@ CHECK
 # Debian's copyright file, machine-readable: the format's header, the licence of everything
 # but Highway's headers, with LICENSE's own text, and Highway's.
 copyright=$prefix/share/doc/ostrand/copyright
-python3 - "$copyright" "$(dirname "$0")/../../LICENSE" <<'CHECK' || fail "the copyright file is not as Debian's format wants it"
+python3 - "$copyright" "$(dirname "$0")/../../LICENSE" <<'CHECK' ||
 import sys
 text, licence = open(sys.argv[1]).read(), open(sys.argv[2]).read()
-paragraphs = [dict(line.split(": ", 1) for line in p.splitlines() if line[:1] not in " \t" and ": " in line)
-              | {"body": p} for p in text.strip().split("\n\n")]
+paragraphs = [{"body": p} | dict(line.split(": ", 1) for line in p.splitlines()
+                                 if line[:1] not in " \t" and ": " in line)
+              for p in text.strip().split("\n\n")]
 assert paragraphs[0]["Format"] == "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 files = {p["Files"]: p["License"] for p in paragraphs if "Files" in p}
 assert files == {"*": "Zlib", "hwy/*": "Apache-2.0"}, files
@@ -141,13 +142,16 @@ assert set(licences) == {"Zlib", "Apache-2.0"}, licences.keys()
 body = [line[1:] if line != " ." else "" for line in licences["Zlib"].splitlines()[1:]]
 assert "\n".join(body).strip() == licence.strip(), "the Zlib text is not LICENSE's"
 CHECK
+    fail "the copyright file is not as Debian's format wants it"
 
 # The changelog: gzip, its entry for this version, signed with an address and the release's day.
 changelog=$prefix/share/doc/ostrand/changelog.gz
 gzip -t "$changelog" 2>/dev/null || fail "changelog.gz is not a gzip file"
 zcat "$changelog" | head -n 1 | grep -qx "ostrand ($version) unstable; urgency=medium" ||
     fail "the changelog does not open with version $version"
-zcat "$changelog" | grep -qE "^ -- .+ <[^@ ]+@[^@ ]+\.[a-z]+>  [A-Z][a-z]{2}, $(date -u -d "$release_date" '+%d %b %Y') " ||
+signed="^ -- .+ <[^@ ]+@[^@ ]+\.[a-z]+>  [A-Z][a-z]{2}, $(date -u -d "$release_date" '+%d %b %Y') "
+zcat "$changelog" | grep -qE "$signed" ||
     fail "the changelog's entry is not signed with an address on $release_date"
 
-echo "installed tree: programs, desktop entry, icon, manual pages, metainfo, copyright and changelog are in place"
+echo "installed tree: programs, desktop entry, icon, manual pages, metainfo, copyright and" \
+    "changelog are in place"
