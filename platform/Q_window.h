@@ -275,10 +275,11 @@ struct Q_host_loop {
 // Runs the loop until the quit message and returns its exit code: every waiting message
 // first, otherwise one idle frame, paced as host.pacer says. While nobody can see the window
 // (Q_window_is_seen) it makes no frames and waits for events; seen again, it goes on with the
-// next frame, and a pace starts afresh there, with no burst of frames to catch up. Where the
-// platform drives the loop itself (the browser), the backend runs the two halves from the
-// platform's callbacks instead (skipping callbacks where no frame is due yet) and this call
-// does not return to its caller.
+// next frame, and a pace starts afresh there, with no burst of frames to catch up. A window
+// destroyed without a quit message (its procedure posts none) ends the loop a second later,
+// with 0. Where the platform drives the loop itself (the browser), the backend runs the two
+// halves from the platform's callbacks instead (skipping callbacks where no frame is due yet)
+// and this call does not return to its caller.
 int Q_run_main_loop(Q_window *window, Q_host_loop host);
 
 // The loop above for a backend whose loop blocks: it waits through the window's

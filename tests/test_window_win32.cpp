@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -31,6 +32,7 @@ struct recording_type {
     bool visible_at_create = true;
     int client_width_at_create = 0, client_height_at_create = 0;
     int paints = 0;
+    bool quit_on_destroy = true;  // as the program's own procedure does
 };
 recording_type recording;
 
@@ -68,7 +70,7 @@ std::intptr_t recording_procedure(Q_window *window, unsigned message, std::uintp
             ++recording.paints;
             return 0;
         case Q_WM_DESTROY:
-            Q_post_quit_message(0);
+            if (recording.quit_on_destroy) Q_post_quit_message(0);
             return 0;
         default:
             return Q_default_window_procedure(window, message, wparam, lparam);
@@ -371,6 +373,63 @@ TEST_F(Win32Window, ClosingDestroysAndTheLoopReturnsZero) {
         EXPECT_FALSE(Q_peek_message(&left)) << way.name;
         Q_shutdown_platform();
     }
+}
+
+// Minimized after its third frame and restored by a timer 300 ms later: the loop makes no
+// frame while the window is minimized, waits for the timer's message instead, and goes on
+// with the next frames once it is restored.
+TEST_F(Win32Window, AMinimizedWindowMakesNoFramesUntilRestored) {
+    Q_show_window(window);
+    pump();
+    static int frames, frames_while_minimized, restores;
+    static HWND shown;
+    frames = frames_while_minimized = restores = 0;
+    shown = hwnd;
+    const Q_host_loop host = {
+        Q_handle_waiting_messages,
+        [](Q_window *) {
+            ++frames;
+            if (IsIconic(shown)) ++frames_while_minimized;
+            if (frames == 3) {
+                ShowWindow(shown, SW_MINIMIZE);
+                SetTimer(shown, 1, 300, [](HWND hwnd, UINT, UINT_PTR timer, DWORD) {
+                    KillTimer(hwnd, timer);
+                    ++restores;
+                    ShowWindow(hwnd, SW_RESTORE);
+                });
+            }
+            if (frames == 6) Q_request_close();
+            if (frames == 1000) Q_post_quit_message(99);
+        },
+    };
+    EXPECT_EQ(Q_run_main_loop(window, host), 0) << "after " << frames << " frames";
+    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(frames_while_minimized, 0);
+}
+
+// A procedure that posts no quit message when its window is destroyed: the loop ends a second
+// after the window is gone, with 0, rather than waiting for a quit that never comes.
+TEST_F(Win32Window, WithoutAQuitTheLoopEndsASecondAfterTheWindow) {
+    Q_show_window(window);
+    pump();
+    recording.quit_on_destroy = false;
+    static int frames;
+    frames = 0;
+    const Q_host_loop host = {
+        Q_handle_waiting_messages,
+        [](Q_window *) {
+            if (++frames == 3) Q_request_close();
+        },
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Q_run_main_loop(window, host), 0);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(frames, 3);
+    EXPECT_GE(waited, std::chrono::seconds(1));
+    Q_message left;
+    EXPECT_FALSE(Q_peek_message(&left));
 }
 
 }  // namespace

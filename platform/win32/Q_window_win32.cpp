@@ -349,19 +349,30 @@ static void win32_post_quit(int exit_code) {
     PostQuitMessage(exit_code);
 }
 
-// Waits for a message, or until timeout_ns have passed, for a paced loop.
-static void wait_for_messages(std::int64_t timeout_ns) {
+static void win32_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(Q_wait_milliseconds(timeout_ns)),
                                 QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-static void win32_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
-    wait_for_messages(timeout_ns);
+// Empties the thread's queue as a message loop does: each message to its window's procedure
+// (and so to the toolkit's) through DispatchMessageA, which may destroy the window. The quit
+// message ends the emptying and goes on the toolkit's queue, where the host loop takes it. A
+// close asked for from outside (a signal) closes the window the ordinary way.
+static void win32_gather_events(Q_window * /*window*/) {
+    if (Q_take_close_request() && main_window.hwnd) PostMessageA(main_window.hwnd, WM_CLOSE, 0, 0);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            Q_post_message(nullptr, Q_WM_QUIT, msg.wParam, 0);
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
 }
 
-// Windows delivers messages itself, through DispatchMessageA: nothing to gather.
 static const Q_window_backend win32_backend = {
-    .gather_events = nullptr,
+    .gather_events = win32_gather_events,
     .present = win32_present,
     .show = win32_show,
     .resize = win32_resize,
@@ -558,6 +569,10 @@ static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam,
             break;
         }
         case WM_SIZE:
+            // Minimized, the window is seen by nobody: the loop rests until it is restored, and
+            // the client area keeps its size meanwhile, as the program knows it.
+            Q_set_window_seen(window, wparam != SIZE_MINIMIZED);
+            if (wparam == SIZE_MINIMIZED) return 0;
             if (main_window.kind != Q_DISPLAY_WINDOW) {
                 place_picture_area(&main_window);
                 const int side = main_window.placement.side;
@@ -699,35 +714,7 @@ Q_window *Q_create_main_window(const Q_window_description *description,
 }
 
 int Q_run_main_loop(Q_window *window, Q_host_loop host) {
-    MSG msg;
-    for (;;) {
-        if (Q_take_close_request() && main_window.hwnd)
-            PostMessageA(main_window.hwnd, WM_CLOSE, 0, 0);
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            continue;
-        }
-        // Messages the toolkit queued itself come next; then, with nothing waiting, a frame,
-        // once it is due where the run is paced.
-        int exit_code = 0;
-        if (!host.handle_waiting_messages(&exit_code)) return exit_code;
-        if (main_window.window == window && window != nullptr) {
-            if (host.pacer != nullptr) {
-                const std::int64_t wait = Q_time_to_next_frame(host.pacer);
-                if (wait > 0) {
-                    wait_for_messages(wait);
-                    continue;
-                }
-            }
-            host.idle_frame(window);
-            if (host.pacer != nullptr) Q_frame_shown(host.pacer);
-        } else {
-            // The window is gone and its quit message not yet here: nothing to draw.
-            WaitMessage();
-        }
-    }
+    return Q_run_host_loop(window, host);
 }
 
 void Q_shutdown_platform(void) {
