@@ -1,5 +1,5 @@
 // ostrand_window.cpp -- the window Ostrand asks the toolkit for: its title, a 900 x 900 frame
-// at (100, 100), and client areas up to the fractal's largest grid.
+// at (100, 100), client areas up to the fractal's largest grid, and the program's name.
 #include "Q_program.h"
 #include "ostrand_types.h"
 
@@ -12,4 +12,5 @@ const Q_window_description Q_program_window = {
     // Every client pixel is a cell of the fractal's grid.
     .max_client_width = MaxMandieResolution,
     .max_client_height = MaxMandieResolution,
+    .name = "Ostrand",
 };

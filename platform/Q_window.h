@@ -245,6 +245,9 @@ struct Q_window_description {
     int x, y;
     int outer_width, outer_height;
     int max_client_width, max_client_height;
+    // The program's name, short, for what it says outside its window: the caption of a box
+    // holding its help or an error where it has no console (Q_print_for_user, Q_platform.h).
+    const char *name = nullptr;
 };
 
 // The client area that a desktop window with the described outer size has inside its title

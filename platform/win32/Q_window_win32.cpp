@@ -17,6 +17,7 @@
 #include "Q_pacer.h"
 #include "Q_picture_scale.h"
 #include "Q_pixel_convert.h"
+#include "Q_platform.h"
 #include "Q_surface.h"
 #include "Q_window_backend.h"
 
@@ -614,7 +615,7 @@ Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure) {
     const char *title = description->title;
     if (main_window.window) {
-        std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
+        Q_print_for_user(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
     }
     if (registered_class.empty()) {
@@ -636,8 +637,8 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         wndclass.lpszClassName = title;
         wndclass.hIconSm = wndclass.hIcon;
         if (RegisterClassExA(&wndclass) == 0) {
-            std::fprintf(stderr, "%s: the window class could not be registered (error %lu)\n",
-                         title, GetLastError());
+            Q_print_for_user(stderr, "%s: the window class could not be registered (error %lu)\n",
+                             title, GetLastError());
             return nullptr;
         }
         registered_class = title;
@@ -682,8 +683,9 @@ Q_window *Q_create_main_window(const Q_window_description *description,
             parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(mode.window_id));
             RECT parent_client;
             if (!IsWindow(parent) || !GetClientRect(parent, &parent_client)) {
-                std::fprintf(stderr, "%s: bad --window-id '%llu': no such window\n",
-                             mode.program_name, static_cast<unsigned long long>(mode.window_id));
+                Q_print_for_user(stderr, "%s: bad --window-id '%llu': no such window\n",
+                                 mode.program_name,
+                                 static_cast<unsigned long long>(mode.window_id));
                 Q_refuse_display_mode();
                 return nullptr;
             }
@@ -703,8 +705,8 @@ Q_window *Q_create_main_window(const Q_window_description *description,
                                 outer_width, outer_height, parent, nullptr, instance(), nullptr);
     if (hwnd == nullptr) {
         Q_set_message_box_handler(nullptr);
-        std::fprintf(stderr, "%s: the window could not be created (error %lu)\n", title,
-                     GetLastError());
+        Q_print_for_user(stderr, "%s: the window could not be created (error %lu)\n", title,
+                         GetLastError());
         return nullptr;
     }
     if (mode.kind == Q_DISPLAY_SCREENSAVER) ShowCursor(FALSE);

@@ -3,8 +3,8 @@
 # a temporary folder: that they are single static executables; the unit tests built for
 # Windows (in a virtual X display, for those of the real window); ostrand-capture.exe against
 # the Linux ostrand-capture, frame by frame and row by row; the real window driven with the
-# mouse and keyboard; the whole screen, the screensaver (ostrand.scr) and the installer,
-# silently. The last line sums up: "windows: N passed, M failed, K skipped"; a unit test that
+# mouse and keyboard; where help and errors go without streams; the whole screen, the
+# screensaver (ostrand.scr) and the installer, silently. The last line sums up: "windows: N passed, M failed, K skipped"; a unit test that
 # passed only when run a second time is named above it on a line "flaky: NAME". Every wait
 # has a deadline, and the whole run is given OSTRAND_WINDOWS_TEST_SECONDS (default 2400).
 # Usage: tests/windows/run_windows_tests.sh [WINDOWS_BUILD [LINUX_BUILD]]
@@ -281,6 +281,10 @@ virtual_display_stop
 unset DISPLAY
 check "the window under Wine" bash "$here/window_under_wine.sh" "$windows_build/ostrand.exe" \
     "$linux_build/tests/xwd_probe" "$windows_build/screenshots"
+end_wine_session
+check "help and errors, redirected, on the starter's console, in a box" bash \
+    "$here/messages_under_wine.sh" "$windows_build" "$linux_build/tests/xwd_probe" \
+    "$windows_build/screenshots"
 end_wine_session
 check "a failed assertion's message box" bash "$here/assertion_box_under_wine.sh" \
     "$windows_build/tests/assertion_box.exe" "$linux_build/tests/xwd_probe" \
