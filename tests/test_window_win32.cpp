@@ -432,4 +432,70 @@ TEST_F(Win32Window, WithoutAQuitTheLoopEndsASecondAfterTheWindow) {
     EXPECT_FALSE(Q_peek_message(&left));
 }
 
+// Moved onto a monitor of 200% (WM_DPICHANGED, as Windows sends it): the client area becomes
+// twice the picture's, which keeps its size in picture pixels; each picture pixel shows as a
+// 2 x 2 block; pointer positions and sizes reach the program in picture pixels. At 300% the
+// window would not fit the 2048-pixel screen three times as large, so it stays at 2; back at
+// 100% it is the picture's size again.
+TEST_F(Win32Window, AMonitorOfAnotherScaleScalesThePictureByAWholeNumber) {
+    Q_show_window(window);
+    pump();
+    int width = 0, height = 0;
+    Q_get_client_size(window, &width, &height);
+    Q_surface *buffer = Q_create_back_buffer(window, width, height);
+    fill_grid(buffer);
+    const auto move_to_dpi = [this](int dpi) {
+        RECT suggested;
+        GetWindowRect(hwnd, &suggested);
+        SendMessageA(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        pump();
+    };
+    const struct { int dpi, scale; } moves[] = {{192, 2}, {288, 2}, {96, 1}};
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.dpi);
+        move_to_dpi(move.dpi);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(client.right, move.scale * width);
+        EXPECT_EQ(client.bottom, move.scale * height);
+        int picture_width = 0, picture_height = 0;
+        Q_get_client_size(window, &picture_width, &picture_height);
+        EXPECT_EQ(picture_width, width);
+        EXPECT_EQ(picture_height, height);
+
+        Q_present(window, buffer);
+        const std::vector<std::uint32_t> shown = client_pixels(client.right, client.bottom);
+        const std::uint16_t *drawn = Q_surface_pixels(buffer);
+        int wrong = 0;
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                const std::uint32_t expected = shown_colour(
+                    drawn[static_cast<std::size_t>(y / move.scale) * width + x / move.scale]);
+                if (shown[static_cast<std::size_t>(y) * client.right + x] != expected &&
+                    wrong++ < 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is not its block's colour";
+            }
+        }
+
+        recording.messages.clear();
+        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(201, 101));
+        ASSERT_EQ(count_of(Q_WM_LBUTTONDOWN), 1u);
+        EXPECT_EQ(Q_lparam_low(recording.messages.back().lparam), 201u / move.scale);
+        EXPECT_EQ(Q_lparam_high(recording.messages.back().lparam), 101u / move.scale);
+    }
+
+    // The program asks for another size in its own pixels: the window grows by its scale.
+    move_to_dpi(192);
+    recording.messages.clear();
+    Q_resize_window(window, 500, 400);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 1000);
+    EXPECT_EQ(client.bottom, 800);
+    ASSERT_GE(count_of(Q_WM_SIZE), 1u);
+    EXPECT_EQ(Q_lparam_low(recording.messages.back().lparam), 500u);
+    EXPECT_EQ(Q_lparam_high(recording.messages.back().lparam), 400u);
+}
+
 }  // namespace
