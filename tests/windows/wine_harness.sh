@@ -34,6 +34,10 @@ keep_png() {
     "$probe" png "$work/${2:-$1}.xwd" "$shot_dir/$1.png" >/dev/null 2>&1 || true
 }
 
+# skip_check WHAT: one check that cannot be judged here (the test goes on): says so on a line
+# of its own, which run_windows_tests.sh counts as skipped.
+skip_check() { echo "SKIP: $*"; }
+
 # windows_path PATH: PATH as the program under Wine names it.
 windows_path() { timeout 30 winepath -w "$1" 2>/dev/null; }
 
