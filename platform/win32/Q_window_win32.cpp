@@ -1,11 +1,14 @@
 // Q_window_win32.cpp -- the Win32 backend: one real window of the program's own class, whose
 // messages Windows delivers to the toolkit's window procedure unchanged, painted from a 16-bit
-// device-independent bitmap that is the back buffer's own store, and a PeekMessageA loop that
-// makes a frame whenever the queue is empty (or, paced, when the next frame is due). Beside
-// the program's own window, the display modes: the whole screen (a popup over the monitor),
-// the screensaver (a topmost popup over every monitor, ended by the user's first touch) and
-// a window inside another program's (the screensaver's preview); these show the picture by
-// the scaling rule, widened into a 32-bit bitmap of the scaled size.
+// device-independent bitmap that is the back buffer's own store. The toolkit's host loop runs
+// it: the backend empties Windows' queue when the loop gathers events, waits for a message when
+// it waits, and says when the window is minimized, which nobody sees. The program is aware of
+// each monitor's own scale: at 200% and more its own window shows each picture pixel as a
+// whole block. Beside the program's own window, the display modes: the whole screen (a popup
+// over the primary monitor), the screensaver (a topmost popup over every monitor, the same
+// picture on each, ended by the user's first touch) and a window inside another program's
+// (the screensaver's preview); these show the picture by the scaling rule. Scaled, the picture
+// is widened into a 32-bit bitmap of the scaled size.
 #include "Q_window_win32.h"
 
 #include <algorithm>
@@ -561,8 +564,11 @@ static void place_views(win32_window_type *w, int *picture_width, int *picture_h
         *picture_height = std::max<int>(client.bottom / scale, 1);
         placements[0] = Q_picture_placement{scale, 0, 0, 0, client.right, client.bottom};
         if (scale == 1) count = 0;
-    } else {
+    } else if (w->kind == Q_DISPLAY_SCREENSAVER) {
         Q_place_picture_on_areas(sizes, count, w->largest_side, placements);
+        *picture_width = *picture_height = placements[0].side;
+    } else {
+        placements[0] = Q_place_picture(sizes[0].width, sizes[0].height, w->largest_side);
         *picture_width = *picture_height = placements[0].side;
     }
     for (int i = 0; i < most_views; ++i) {
