@@ -113,6 +113,35 @@ placed_at() {
         { [ "$bottom" -eq "$height" ] ||
             "$probe" black "$work/$name.xwd" "$left" "$bottom" "$right" "$height"; }
 }
+# as_unprivileged_user FOLDER: a place for a client that refuses to run as root (the
+# screensaver daemon, its settings dialog, a Wayland compositor): sets as_user to the command
+# that runs a command as that user (nobody, through setpriv, when the test runs as root; as
+# the test's own user otherwise), and makes FOLDER with a home (FOLDER/home, that user's) and
+# a copy of the program that user can run (FOLDER/bin/ostrand, set in copy): the build folder
+# may sit where only root can enter. A sanitizer build's suppressions file is copied along.
+as_unprivileged_user() {
+    local shared=$1
+    as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+        require_tools setpriv
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    mkdir -p "$shared/home" "$shared/bin"
+    chmod 711 "$work"
+    chmod 755 "$shared" "$shared/bin"
+    copy=$shared/bin/ostrand
+    cp "$ostrand" "$copy"
+    chmod 755 "$copy"
+    if [[ ${LSAN_OPTIONS:-} == *suppressions=* ]]; then
+        local suppressions=${LSAN_OPTIONS##*suppressions=}
+        suppressions=${suppressions%%:*}
+        cp "$suppressions" "$shared/lsan.supp" && chmod 644 "$shared/lsan.supp"
+        export LSAN_OPTIONS=${LSAN_OPTIONS/"$suppressions"/"$shared/lsan.supp"}
+    fi
+    [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$shared/home"
+    return 0
+}
+
 # start_virtual_display [XVFB ARGUMENT]...: a 2048 x 2048 screen (or virtual_screen=WxH),
 # large enough that a window of twice the usual size is still on it whole (screenshots read
 # only what is on the screen), made the display the program opens (tests/virtual_display.sh).

@@ -21,18 +21,8 @@ stop_daemon() {
 trap 'stop_daemon; cleanup' EXIT
 
 # The user the daemon runs as, and a home and a copy of the program that user can reach.
-as_saver=()
-if [ "$(id -u)" -eq 0 ]; then
-    require_tools setpriv
-    as_saver=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
 shared=$work/saver
-mkdir -p "$shared/home"
-chmod 711 "$work"
-chmod 755 "$shared"
-copy=$shared/ostrand
-cp "$ostrand" "$copy"
-chmod 755 "$copy"
+as_unprivileged_user "$shared"
 # The daemon ends its program with SIGTERM; the wrapper hands the signal on and writes down
 # the program's exit code.
 status_file=$shared/home/exit_status
@@ -41,21 +31,15 @@ cat >"$wrapper" <<WRAPPER
 #!/bin/sh
 "$copy" "\$@" &
 child=\$!
-trap 'kill -TERM \$child' TERM INT
+signalled=''
+trap 'signalled=1; kill -TERM \$child' TERM INT
 wait \$child
 status=\$?
 # A trapped signal ends the first wait early: the program's own end is waited for again.
-while kill -0 \$child 2>/dev/null; do wait \$child; status=\$?; done
+[ -n "\$signalled" ] && { wait \$child; status=\$?; }
 echo \$status >"$status_file"
 WRAPPER
 chmod 755 "$wrapper"
-# A sanitizer build reads its suppressions from the environment's path: copied along.
-if [[ ${LSAN_OPTIONS:-} == *suppressions=* ]]; then
-    suppressions=${LSAN_OPTIONS##*suppressions=}
-    suppressions=${suppressions%%:*}
-    cp "$suppressions" "$shared/lsan.supp" && chmod 644 "$shared/lsan.supp"
-    export LSAN_OPTIONS=${LSAN_OPTIONS/"$suppressions"/"$shared/lsan.supp"}
-fi
 # One program, no fading, no locking, no splash: the daemon blanks straight into it.
 cat >"$shared/home/.xscreensaver" <<SETTINGS
 mode: one
@@ -73,13 +57,13 @@ virtual_screen=1920x1080
 start_virtual_display
 window=$(timeout 30 xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 
-saver() { HOME=$shared/home "${as_saver[@]}" "$@"; }
+saver() { HOME=$shared/home "${as_user[@]}" "$@"; }
 # The daemon itself is the child (env and setpriv hand their process on), so that the test
 # ends the daemon it started.
-env HOME="$shared/home" "${as_saver[@]}" xscreensaver -no-splash -verbose \
+env HOME="$shared/home" "${as_user[@]}" xscreensaver -no-splash -verbose \
     >"$work/ostrand.err" 2>&1 &
 daemon_pid=$!
-poll 60 "the daemon answers" timeout 10 env HOME="$shared/home" "${as_saver[@]}" \
+poll 60 "the daemon answers" timeout 10 env HOME="$shared/home" "${as_user[@]}" \
     xscreensaver-command -version
 program_runs() { pgrep -f -- "^$copy --root" >/dev/null; }
 program_runs && fail "the program runs before the screen is blanked"

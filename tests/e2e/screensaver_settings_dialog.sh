@@ -41,25 +41,8 @@ stop_dialog() {
 cleanup_commands+=(stop_dialog)
 
 # The user the dialog runs as, a home of that user's and a copy of the program it can reach.
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    require_tools setpriv
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
 shared=$work/dialog
-mkdir -p "$shared/home" "$shared/bin"
-chmod 711 "$work"
-chmod 755 "$shared" "$shared/bin"
-copy=$shared/bin/ostrand
-cp "$ostrand" "$copy"
-chmod 755 "$copy"
-# A sanitizer build reads its suppressions from the environment's path: copied along.
-if [[ ${LSAN_OPTIONS:-} == *suppressions=* ]]; then
-    suppressions=${LSAN_OPTIONS##*suppressions=}
-    suppressions=${suppressions%%:*}
-    cp "$suppressions" "$shared/lsan.supp" && chmod 644 "$shared/lsan.supp"
-    export LSAN_OPTIONS=${LSAN_OPTIONS/"$suppressions"/"$shared/lsan.supp"}
-fi
+as_unprivileged_user "$shared"
 # The program alone, selected, listed as the README says.
 cat >"$shared/home/.xscreensaver" <<SETTINGS
 mode: one
