@@ -88,9 +88,9 @@ TEST(Resources, TheWindowProgramsAreAwareOfEachMonitorsScale) {
                 return std::wstring(L"(none)");
             return std::wstring(value);
         };
-        EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
-                          L"dpiAwareness"),
-                  L"PerMonitorV2, PerMonitor");
+        EXPECT_EQ(
+            setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
+            L"PerMonitorV2, PerMonitor");
         EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"),
                   L"true/pm");
         ReleaseActCtx(context);
