@@ -8,6 +8,7 @@
 
 #include "Q_argument_text.h"
 #include "Q_pacer.h"
+#include "Q_platform.h"
 
 const char Q_program_flags_help[] =
     "  --fullscreen     the whole screen, in its current mode; Esc ends it\n"
@@ -27,8 +28,9 @@ static constexpr int screensaver_frames_per_second = 60;
 
 static int reject(const Q_display_mode &mode, const char *flag, const char *value,
                   const char *reason) {
-    std::fprintf(stderr, "%s: bad %s '%s': %s\n", mode.program_name,
-                 Q_printable_argument(flag).c_str(), Q_printable_argument(value).c_str(), reason);
+    Q_print_for_user(stderr, "%s: bad %s '%s': %s\n", mode.program_name,
+                     Q_printable_argument(flag).c_str(), Q_printable_argument(value).c_str(),
+                     reason);
     return 2;
 }
 
@@ -92,18 +94,19 @@ int Q_read_program_flags(int argc, char **argv, const char *version, Q_display_m
     for (int i = 1; i < argc; ++i) {
         const char *text = argv[i];
         if (std::strcmp(text, "--help") == 0 || std::strcmp(text, "-help") == 0) {
-            std::printf("usage: %s [--fullscreen | --root | --window-id ID] [--fps N]\n%s",
-                        mode->program_name, Q_program_flags_help);
+            Q_print_for_user(stdout,
+                             "usage: %s [--fullscreen | --root | --window-id ID] [--fps N]\n%s",
+                             mode->program_name, Q_program_flags_help);
             return 0;
         }
         if (std::strcmp(text, "--version") == 0 || std::strcmp(text, "-version") == 0) {
-            std::printf("%s\n", version);
+            Q_print_for_user(stdout, "%s\n", version);
             return 0;
         }
         const flag_type *flag = find_flag(text);
         if (flag == nullptr) {
-            std::fprintf(stderr, "%s: unknown argument '%s' (see --help)\n", mode->program_name,
-                         Q_printable_argument(text).c_str());
+            Q_print_for_user(stderr, "%s: unknown argument '%s' (see --help)\n", mode->program_name,
+                             Q_printable_argument(text).c_str());
             return 2;
         }
         if (flag->sets_kind && flag->kind != mode->kind) {
@@ -113,8 +116,8 @@ int Q_read_program_flags(int argc, char **argv, const char *version, Q_display_m
                 (flag->kind == Q_DISPLAY_SCREENSAVER && mode->kind == Q_DISPLAY_IN_WINDOW) ||
                 (flag->kind == Q_DISPLAY_IN_WINDOW && mode->kind == Q_DISPLAY_SCREENSAVER);
             if (mode_flag != nullptr && !preview_of_screensaver) {
-                std::fprintf(stderr, "%s: %s cannot go with %s: one way of showing at a time\n",
-                             mode->program_name, Q_printable_argument(text).c_str(), mode_flag);
+                Q_print_for_user(stderr, "%s: %s cannot go with %s: one way of showing at a time\n",
+                                 mode->program_name, Q_printable_argument(text).c_str(), mode_flag);
                 return 2;
             }
             if (mode->kind != Q_DISPLAY_IN_WINDOW) {
@@ -126,8 +129,8 @@ int Q_read_program_flags(int argc, char **argv, const char *version, Q_display_m
             // A value that is the next flag means this one's value was left out.
             if (i + 1 >= argc || find_flag(argv[i + 1]) != nullptr ||
                 std::strncmp(argv[i + 1], "--", 2) == 0) {
-                std::fprintf(stderr, "%s: %s needs a value\n", mode->program_name,
-                             Q_printable_argument(text).c_str());
+                Q_print_for_user(stderr, "%s: %s needs a value\n", mode->program_name,
+                                 Q_printable_argument(text).c_str());
                 return 2;
             }
             const int result = flag->parse(mode, text, argv[++i]);

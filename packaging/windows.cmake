@@ -1,9 +1,9 @@
 # windows.cmake -- Ostrand installed on Windows: both programs and the screensaver, each with
-# the program's icon and a version resource, and CPack's 64-bit NSIS installer
-# (ostrand-VERSION-win64.exe) that puts the programs under Program Files\Ostrand with the
-# licence texts of what they carry, the screensaver where Windows lists screensavers, a Start
-# menu entry and an uninstaller. Included from the root CMakeLists.txt in a Windows build, once
-# the executables are targets.
+# the program's icon and a version resource (the window programs with their manifest too),
+# and CPack's 64-bit NSIS installer (ostrand-VERSION-win64.exe) that puts the programs under
+# Program Files\Ostrand with the licence texts of what they carry, the screensaver where
+# Windows lists screensavers, a Start menu entry and an uninstaller. Included from the root
+# CMakeLists.txt in a Windows build, once the executables are targets.
 
 # The icon is the one the Linux build installs: the same frame of the fractal, drawn by the
 # Linux capture tool (a Windows build cannot run its own while it builds), kept as a PNG
@@ -54,6 +54,15 @@ ostrand_windows_resources(ostrand "Ostrand, an animated escape-time fractal")
 ostrand_windows_resources(ostrand-capture "Ostrand's frames, drawn without a display")
 ostrand_windows_resources(ostrand-screensaver "Ostrand screensaver")
 target_sources(ostrand-screensaver PRIVATE ${CMAKE_CURRENT_LIST_DIR}/windows/screensaver.rc)
+
+# The window programs carry an application manifest (resource 1 of type 24, RT_MANIFEST) that
+# makes them aware of each monitor's own scale: real pixels, never a stretched window.
+set(ostrand_manifest ${CMAKE_CURRENT_LIST_DIR}/windows/ostrand.manifest)
+set(ostrand_manifest_rc ${ostrand_windows_dir}/manifest.rc)
+file(CONFIGURE OUTPUT ${ostrand_manifest_rc} CONTENT "1 24 \"@ostrand_manifest@\"\n" @ONLY)
+set_source_files_properties(${ostrand_manifest_rc} PROPERTIES OBJECT_DEPENDS ${ostrand_manifest})
+target_sources(ostrand PRIVATE ${ostrand_manifest_rc})
+target_sources(ostrand-screensaver PRIVATE ${ostrand_manifest_rc})
 
 # The licences, in Program Files\Ostrand\licences: Ostrand's, and those of what the static
 # executables carry: Google Highway (compiled in), GCC's runtime (libstdc++, libgcc: GPL-3 with
