@@ -15,6 +15,7 @@ const Q_window_description Q_program_window = {
     .max_client_width = 2048,
     .max_client_height = 2048,
 };
+const char Q_program_version[] = "font_sampler 1.0";
 
 static int frames_drawn = 0;
 static unsigned last_key = 0;

@@ -17,6 +17,7 @@ const Q_window_description Q_program_window = {
     .max_client_width = 2048,
     .max_client_height = 2048,
 };
+const char Q_program_version[] = "lines_and_views 1.0";
 
 static int spokes = 5;
 static int turn = 0;  // in steps of the toolkit's trig tables, a hundred to the turn

@@ -51,7 +51,7 @@ static void idle_frame(Q_window *hwnd) {
 
 int Q_run_program(int argc, char **argv) {
     Q_display_mode mode;
-    const int flags_result = Q_read_program_flags(argc, argv, &mode);
+    const int flags_result = Q_read_program_flags(argc, argv, Q_program_version, &mode);
     if (flags_result >= 0) return flags_result;
     Q_set_display_mode(mode);
 

@@ -1,6 +1,7 @@
-// Q_program.h -- what a program on the toolkit supplies: the description of its window, and
-// the plain calls that the window host turns the window's messages into. The toolkit declares
-// them and the program defines every one; the toolkit uses nothing else of the program.
+// Q_program.h -- what a program on the toolkit supplies: the description of its window, its
+// name and version, and the plain calls that the window host turns the window's messages
+// into. The toolkit declares them and the program defines every one; the toolkit uses nothing
+// else of the program.
 #pragma once
 
 #include "Q_window.h"
@@ -9,6 +10,8 @@
 // (Q_window.h). The program defines it once, as a constant; the toolkit's start opens the
 // window from it on every platform.
 extern const Q_window_description Q_program_window;
+// The program's name and version, the one line that --version prints ("ostrand 0.1").
+extern const char Q_program_version[];
 
 // Start-up, once, while the window is being created and before it is first shown.
 void initialize(Q_window *hwnd);

@@ -8,6 +8,7 @@
 
 #include "Q_argument_text.h"
 #include "Q_pacer.h"
+#include "Q_platform.h"
 
 const char Q_program_flags_help[] =
     "  --fullscreen     the whole screen, in its current mode; Esc ends it\n"
@@ -18,6 +19,7 @@ const char Q_program_flags_help[] =
     "  --fps N          show at most N frames a second (1..1000); the animation takes one\n"
     "                   step per frame, so it slows with the pace\n"
     "  --help           this text\n"
+    "  --version        the program's name and version\n"
     "The single-dash forms (-root, -window-id ID, ...) are the same flags.\n";
 
 // The screensaver's modes run at this pace unless told otherwise: a screen left alone needs
@@ -26,8 +28,9 @@ static constexpr int screensaver_frames_per_second = 60;
 
 static int reject(const Q_display_mode &mode, const char *flag, const char *value,
                   const char *reason) {
-    std::fprintf(stderr, "%s: bad %s '%s': %s\n", mode.program_name,
-                 Q_printable_argument(flag).c_str(), Q_printable_argument(value).c_str(), reason);
+    Q_print_for_user(stderr, "%s: bad %s '%s': %s\n", mode.program_name,
+                     Q_printable_argument(flag).c_str(), Q_printable_argument(value).c_str(),
+                     reason);
     return 2;
 }
 
@@ -83,7 +86,7 @@ static const char *program_name_of(const char *path) {
     return *name != '\0' ? name : path;
 }
 
-int Q_read_program_flags(int argc, char **argv, Q_display_mode *mode) {
+int Q_read_program_flags(int argc, char **argv, const char *version, Q_display_mode *mode) {
     *mode = Q_display_mode{};
     mode->program_name = program_name_of(argc > 0 ? argv[0] : nullptr);
     const char *mode_flag = nullptr;  // the flag that chose the display kind
@@ -91,14 +94,19 @@ int Q_read_program_flags(int argc, char **argv, Q_display_mode *mode) {
     for (int i = 1; i < argc; ++i) {
         const char *text = argv[i];
         if (std::strcmp(text, "--help") == 0 || std::strcmp(text, "-help") == 0) {
-            std::printf("usage: %s [--fullscreen | --root | --window-id ID] [--fps N]\n%s",
-                        mode->program_name, Q_program_flags_help);
+            Q_print_for_user(stdout,
+                             "usage: %s [--fullscreen | --root | --window-id ID] [--fps N]\n%s",
+                             mode->program_name, Q_program_flags_help);
+            return 0;
+        }
+        if (std::strcmp(text, "--version") == 0 || std::strcmp(text, "-version") == 0) {
+            Q_print_for_user(stdout, "%s\n", version);
             return 0;
         }
         const flag_type *flag = find_flag(text);
         if (flag == nullptr) {
-            std::fprintf(stderr, "%s: unknown argument '%s' (see --help)\n", mode->program_name,
-                         Q_printable_argument(text).c_str());
+            Q_print_for_user(stderr, "%s: unknown argument '%s' (see --help)\n", mode->program_name,
+                             Q_printable_argument(text).c_str());
             return 2;
         }
         if (flag->sets_kind && flag->kind != mode->kind) {
@@ -108,8 +116,8 @@ int Q_read_program_flags(int argc, char **argv, Q_display_mode *mode) {
                 (flag->kind == Q_DISPLAY_SCREENSAVER && mode->kind == Q_DISPLAY_IN_WINDOW) ||
                 (flag->kind == Q_DISPLAY_IN_WINDOW && mode->kind == Q_DISPLAY_SCREENSAVER);
             if (mode_flag != nullptr && !preview_of_screensaver) {
-                std::fprintf(stderr, "%s: %s cannot go with %s: one way of showing at a time\n",
-                             mode->program_name, Q_printable_argument(text).c_str(), mode_flag);
+                Q_print_for_user(stderr, "%s: %s cannot go with %s: one way of showing at a time\n",
+                                 mode->program_name, Q_printable_argument(text).c_str(), mode_flag);
                 return 2;
             }
             if (mode->kind != Q_DISPLAY_IN_WINDOW) {
@@ -121,8 +129,8 @@ int Q_read_program_flags(int argc, char **argv, Q_display_mode *mode) {
             // A value that is the next flag means this one's value was left out.
             if (i + 1 >= argc || find_flag(argv[i + 1]) != nullptr ||
                 std::strncmp(argv[i + 1], "--", 2) == 0) {
-                std::fprintf(stderr, "%s: %s needs a value\n", mode->program_name,
-                             Q_printable_argument(text).c_str());
+                Q_print_for_user(stderr, "%s: %s needs a value\n", mode->program_name,
+                                 Q_printable_argument(text).c_str());
                 return 2;
             }
             const int result = flag->parse(mode, text, argv[++i]);

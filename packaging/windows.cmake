@@ -1,8 +1,9 @@
 # windows.cmake -- Ostrand installed on Windows: both programs and the screensaver, each with
-# the program's icon and a version resource, and CPack's 64-bit NSIS installer
-# (ostrand-VERSION-win64.exe) that puts the programs under Program Files\Ostrand, the
-# screensaver where Windows lists screensavers, a Start menu entry and an uninstaller. Included
-# from the root CMakeLists.txt in a Windows build, once the executables are targets.
+# the program's icon and a version resource (the window programs with their manifest too),
+# and CPack's 64-bit NSIS installer (ostrand-VERSION-win64.exe) that puts the programs under
+# Program Files\Ostrand with the licence texts of what they carry, the screensaver where
+# Windows lists screensavers, a Start menu entry and an uninstaller. Included from the root
+# CMakeLists.txt in a Windows build, once the executables are targets.
 
 # The icon is the one the Linux build installs: the same frame of the fractal, drawn by the
 # Linux capture tool (a Windows build cannot run its own while it builds), kept as a PNG
@@ -53,6 +54,40 @@ ostrand_windows_resources(ostrand "Ostrand, an animated escape-time fractal")
 ostrand_windows_resources(ostrand-capture "Ostrand's frames, drawn without a display")
 ostrand_windows_resources(ostrand-screensaver "Ostrand screensaver")
 target_sources(ostrand-screensaver PRIVATE ${CMAKE_CURRENT_LIST_DIR}/windows/screensaver.rc)
+
+# The window programs carry an application manifest (resource 1 of type 24, RT_MANIFEST) that
+# makes them aware of each monitor's own scale: real pixels, never a stretched window.
+set(ostrand_manifest ${CMAKE_CURRENT_LIST_DIR}/windows/ostrand.manifest)
+set(ostrand_manifest_rc ${ostrand_windows_dir}/manifest.rc)
+file(CONFIGURE OUTPUT ${ostrand_manifest_rc} CONTENT "1 24 \"@ostrand_manifest@\"\n" @ONLY)
+set_source_files_properties(${ostrand_manifest_rc} PROPERTIES OBJECT_DEPENDS ${ostrand_manifest})
+target_sources(ostrand PRIVATE ${ostrand_manifest_rc})
+target_sources(ostrand-screensaver PRIVATE ${ostrand_manifest_rc})
+
+# The licences, in Program Files\Ostrand\licences: Ostrand's, and those of what the static
+# executables carry: Google Highway (compiled in), GCC's runtime (libstdc++, libgcc: GPL-3 with
+# the GCC Runtime Library Exception) and MinGW-w64's (its C runtime and winpthreads). Their texts
+# come from the Debian packages that the cross build uses: each one's copyright file, and the
+# licence it refers to from Debian's common licences.
+set(ostrand_licences_dir ${ostrand_windows_dir}/licences)
+function(ostrand_licence_text name)
+    set(text "")
+    foreach(source IN LISTS ARGN)
+        file(READ ${source} part)
+        if(NOT text STREQUAL "")
+            string(APPEND text "\n")
+        endif()
+        string(APPEND text "${part}")
+    endforeach()
+    file(WRITE ${ostrand_licences_dir}/${name}.txt "${text}")
+endfunction()
+ostrand_licence_text(Ostrand ${PROJECT_SOURCE_DIR}/LICENSE)
+ostrand_licence_text(Highway /usr/share/doc/libhwy-dev/copyright
+    /usr/share/common-licenses/Apache-2.0)
+ostrand_licence_text(GCC-runtime-libstdc++-libgcc /usr/share/doc/gcc-mingw-w64-base/copyright
+    /usr/share/common-licenses/GPL-3)
+ostrand_licence_text(MinGW-w64-runtime-winpthreads /usr/share/doc/mingw-w64-common/copyright)
+install(DIRECTORY ${ostrand_licences_dir} DESTINATION . COMPONENT ostrand)
 
 # What the installer installs: the component "ostrand" alone. The screensaver goes in with the
 # programs and is moved where Windows looks for screensavers as the installer runs.

@@ -1,5 +1,6 @@
-// Q_picture_scale.cpp -- the whole-number scaling of the picture onto a larger area, the way
-// back from the area's positions, and what one present of it puts there.
+// Q_picture_scale.cpp -- the whole-number scaling of the picture onto a larger area or several,
+// the way back from the area's positions, what one present of it puts there, and the scale of
+// the program's own window on a high-density monitor.
 #include "Q_picture_scale.h"
 
 #include <algorithm>
@@ -15,6 +16,37 @@ Q_picture_placement Q_place_picture(int area_width, int area_height, int largest
     return Q_picture_placement{
         scale,      side,       (area_width - scale * side) / 2, (area_height - scale * side) / 2,
         area_width, area_height};
+}
+
+Q_picture_placement Q_place_picture_of_side(int area_width, int area_height, int side) {
+    area_width = std::max(area_width, 1);
+    area_height = std::max(area_height, 1);
+    side = std::max(side, 1);
+    const int scale = std::max(std::min(area_width, area_height) / side, 1);
+    return Q_picture_placement{
+        scale,      side,       (area_width - scale * side) / 2, (area_height - scale * side) / 2,
+        area_width, area_height};
+}
+
+void Q_place_picture_on_areas(const Q_area_size *areas, int count, int largest_side,
+                              Q_picture_placement *placements) {
+    if (count <= 0) return;
+    int shortest = std::min(areas[0].width, areas[0].height);
+    for (int m = 1; m < count; ++m)
+        shortest = std::min({shortest, areas[m].width, areas[m].height});
+    const int side = Q_place_picture(shortest, shortest, largest_side).side;
+    for (int m = 0; m < count; ++m)
+        placements[m] = Q_place_picture_of_side(areas[m].width, areas[m].height, side);
+}
+
+int Q_window_scale(int dpi, int client_width, int client_height, int frame_width, int frame_height,
+                   int work_width, int work_height) {
+    int scale = std::max(dpi / Q_standard_dpi, 1);
+    while (scale > 1 && (scale * client_width + frame_width > work_width ||
+                         scale * client_height + frame_height > work_height)) {
+        --scale;
+    }
+    return scale;
 }
 
 // Division that rounds toward minus infinity, so that the pixels just left of or above the

@@ -1,6 +1,8 @@
-// Q_picture_scale.h -- how a picture of limited size fills a larger area (a whole screen, a
-// window handed to us): a centred square scaled by a whole number, black around, and how a
-// position on the area maps back to the picture's pixels. The same rule on every platform.
+// Q_picture_scale.h -- how a picture of limited size fills a larger area (a whole screen, every
+// monitor at once, a window handed to us): a centred square scaled by a whole number, black
+// around, and how a position on the area maps back to the picture's pixels; and the whole
+// number a window of the program's own is scaled by on a high-density monitor. The same rules
+// on every platform.
 #pragma once
 
 // Where the picture sits on an area of area_width x area_height pixels.
@@ -18,6 +20,33 @@ struct Q_picture_placement {
 // An area or a largest side under one pixel counts as one pixel, so the picture is never
 // empty.
 Q_picture_placement Q_place_picture(int area_width, int area_height, int largest_side);
+
+// A picture of a side already chosen on another area: at the largest whole scale at which it
+// fits, floor(min(W, H) / side) (at least 1), centred as above.
+Q_picture_placement Q_place_picture_of_side(int area_width, int area_height, int side);
+
+// The size of one of several areas that show the same picture at once.
+struct Q_area_size {
+    int width, height;
+};
+
+// The same picture on several areas at once (a screensaver on every monitor, whatever each
+// monitor's own scale setting: their sizes are counted in physical pixels): its side is the
+// rule's on the smallest shorter side among them, and area m shows it at
+// floor(min(W_m, H_m) / side), centred (Q_place_picture_of_side), in placements[m].
+void Q_place_picture_on_areas(const Q_area_size *areas, int count, int largest_side,
+                              Q_picture_placement *placements);
+
+// Monitors count 96 dots per inch as 100%.
+constexpr int Q_standard_dpi = 96;
+
+// The whole number that a window of the program's own is scaled by on a monitor of dpi dots per
+// inch, so that each picture pixel is a k x k block, never blurred or uneven: the largest k not
+// above the monitor's scale (150%: 1, 200%: 2, 300%: 3), at least 1, lowered while a client
+// area of k * client_width x k * client_height, with the frame that DPI gives around it
+// (frame_width, frame_height more), would not fit the monitor's work area.
+int Q_window_scale(int dpi, int client_width, int client_height, int frame_width, int frame_height,
+                   int work_width, int work_height);
 
 // The picture pixel under area position (x, y): ((x - left) / scale, (y - top) / scale),
 // divided rounding down. A position on the black around the square maps outside the picture

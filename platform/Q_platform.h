@@ -17,6 +17,28 @@ bool Q_is_terminal(std::FILE *stream);
 // for a directory, FIFO or device.
 bool Q_is_regular_file(const char *path);
 
+// ---- What the program says to the person who started it: its help, its one-line errors ----
+
+// printf's checks on a format and its arguments, as the C library that formats them has them.
+#ifdef __MINGW_PRINTF_FORMAT
+#define Q_PRINTF_LIKE(text, first) __attribute__((format(__MINGW_PRINTF_FORMAT, text, first)))
+#else
+#define Q_PRINTF_LIKE(text, first) __attribute__((format(printf, text, first)))
+#endif
+
+// Prints what format and its arguments make (whole lines: a help text, one line naming a bad
+// argument) where the person who started the program can read it: on stream (stdout for what
+// was asked for, stderr for an error) wherever that leads somewhere, a terminal, a file or a
+// pipe, so that scripts and tests read it there. On Windows a window program started from
+// Explorer or a command prompt has no such stream: there the text goes to the console of the
+// program that started it, else into a box captioned as Q_set_message_box_caption says, else
+// nowhere. Every message of that kind takes this one way.
+void Q_print_for_user(std::FILE *stream, const char *format, ...) Q_PRINTF_LIKE(2, 3);
+
+// The caption of that box, the program's name (kept, not copied). Until one is set no box is
+// shown: a screensaver shows none, as Windows starts it with only the arguments it knows.
+void Q_set_message_box_caption(const char *caption);
+
 // ---- The same on every system (Q_platform.cpp) ----
 
 // The processor clock as start-up reads it to seed the program's randomizer (std::clock()),

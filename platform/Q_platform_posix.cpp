@@ -1,6 +1,8 @@
 // Q_platform_posix.cpp -- the operating-system services of Q_platform.h on POSIX systems.
 #include "Q_platform.h"
 
+#include <cstdarg>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,3 +30,13 @@ bool Q_is_regular_file(const char *path) {
     struct stat status;
     return stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
+
+// A terminal, a file or a pipe is where a POSIX program's messages are read: there is no box.
+void Q_print_for_user(std::FILE *stream, const char *format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stream, format, arguments);
+    va_end(arguments);
+}
+
+void Q_set_message_box_caption(const char * /*caption*/) {}

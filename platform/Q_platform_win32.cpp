@@ -5,6 +5,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdarg>
+#include <string>
+
 // Opens path's object itself, without reading or writing, or INVALID_HANDLE_VALUE. Names of
 // devices (NUL, CON, COM1) and pipes open as such, and a link opens its target. Opening never
 // waits: a pipe without a free instance fails at once.
@@ -60,4 +63,74 @@ bool Q_is_regular_file(const char *path) {
     const bool regular = is_regular(handle);
     CloseHandle(handle);
     return regular;
+}
+
+static const char *message_box_caption = nullptr;
+
+void Q_set_message_box_caption(const char *caption) {
+    message_box_caption = caption;
+}
+
+// A standard handle the process was started with that leads somewhere (a console, a file, a
+// pipe, a device), as when a script or a test reads it; a window program started from
+// Explorer or a command prompt has none.
+static bool leads_somewhere(HANDLE handle) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+    SetLastError(NO_ERROR);
+    return GetFileType(handle) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR;
+}
+
+static HANDLE open_console_output(void) {
+    return CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// Writes text on the console the process is attached to (a console program's; Wine hands a
+// window program its starter's too), else on the console of the program that started it, if
+// that has one. A command prompt does not wait for a window program and has shown its prompt
+// again already: the text starts on a line of its own.
+static bool write_on_console(const std::string &text) {
+    bool attached_here = false;
+    HANDLE console = open_console_output();
+    if (console == INVALID_HANDLE_VALUE && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        attached_here = true;
+        console = open_console_output();
+    }
+    bool written = false;
+    if (console != INVALID_HANDLE_VALUE) {
+        std::string lines = "\r\n";
+        for (const char c : text) {
+            if (c == '\n') lines += '\r';
+            lines += c;
+        }
+        DWORD count = 0;
+        written = WriteConsoleA(console, lines.data(), static_cast<DWORD>(lines.size()), &count,
+                                nullptr) != 0;
+        CloseHandle(console);
+    }
+    if (attached_here) FreeConsole();
+    return written;
+}
+
+void Q_print_for_user(std::FILE *stream, const char *format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    const DWORD which = stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+    if (leads_somewhere(GetStdHandle(which))) {
+        std::vfprintf(stream, format, arguments);
+        std::fflush(stream);
+        va_end(arguments);
+        return;
+    }
+    std::va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    va_end(arguments);
+    if (write_on_console(text) || message_box_caption == nullptr) return;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    MessageBoxA(nullptr, text.c_str(), message_box_caption,
+                MB_OK | MB_SETFOREGROUND | (stream == stdout ? MB_ICONINFORMATION : MB_ICONERROR));
 }

@@ -164,7 +164,10 @@ void Q_post_quit_message(int exit_code) {
 }
 
 bool Q_peek_message(Q_message *msg) {
-    for (Q_window *window : windows) {
+    // A window system that dispatches its own messages while gathering (Win32) may destroy a
+    // window meanwhile, and the list with it: counted, not iterated.
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        Q_window *window = windows[i];
         if (window->backend->gather_events) window->backend->gather_events(window);
     }
     if (message_queue.empty()) return false;
@@ -213,7 +216,11 @@ void Q_destroy_window(Q_window *window) {
     Q_release_window(window);
 }
 
+// The window the host loop runs for; null once it is gone.
+static Q_window *host_loop_window = nullptr;
+
 void Q_release_window(Q_window *window) {
+    if (window == host_loop_window) host_loop_window = nullptr;
     // Messages still queued for the window would reach a handle that no longer exists.
     std::erase_if(message_queue, [window](const Q_message &m) { return m.window == window; });
     std::erase(windows, window);
@@ -291,12 +298,28 @@ static void wait_for_events(Q_window *window, std::int64_t timeout_ns) {
     }
 }
 
+// How long the loop waits for the quit message once its window is gone without one.
+static constexpr std::int64_t quit_after_window_wait_ns = 1'000'000'000;
+
 int Q_run_host_loop(Q_window *window, Q_host_loop host) {
     int exit_code = 0;
     bool rested = false;  // the window was unseen since the last frame
+    host_loop_window = window;
+    std::int64_t gone_at = -1;  // when the loop found its window gone
     // Whatever ends a wait, the messages come first and the window and the due time are asked
     // again.
     while (host.handle_waiting_messages(&exit_code)) {
+        if (host_loop_window == nullptr) {
+            // The window was destroyed and no quit message came with it (its procedure posts
+            // none): the quit has a second to arrive, then the loop ends as a closed window's
+            // does. Nothing is left to wait on but the toolkit's own queue.
+            const std::int64_t now = Q_steady_clock();
+            if (gone_at < 0) gone_at = now;
+            const std::int64_t left = gone_at + quit_after_window_wait_ns - now;
+            if (left <= 0) return 0;
+            std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(left, unseen_wait_ns)));
+            continue;
+        }
         if (window->unseen) {
             wait_for_events(window, unseen_wait_ns);
             rested = true;
@@ -316,5 +339,6 @@ int Q_run_host_loop(Q_window *window, Q_host_loop host) {
         host.idle_frame(window);
         if (host.pacer != nullptr) Q_frame_shown(host.pacer);
     }
+    host_loop_window = nullptr;
     return exit_code;
 }

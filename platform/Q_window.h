@@ -245,6 +245,9 @@ struct Q_window_description {
     int x, y;
     int outer_width, outer_height;
     int max_client_width, max_client_height;
+    // The program's name, short, for what it says outside its window: the caption of a box
+    // holding its help or an error where it has no console (Q_print_for_user, Q_platform.h).
+    const char *name = nullptr;
 };
 
 // The client area that a desktop window with the described outer size has inside its title
@@ -275,10 +278,11 @@ struct Q_host_loop {
 // Runs the loop until the quit message and returns its exit code: every waiting message
 // first, otherwise one idle frame, paced as host.pacer says. While nobody can see the window
 // (Q_window_is_seen) it makes no frames and waits for events; seen again, it goes on with the
-// next frame, and a pace starts afresh there, with no burst of frames to catch up. Where the
-// platform drives the loop itself (the browser), the backend runs the two halves from the
-// platform's callbacks instead (skipping callbacks where no frame is due yet) and this call
-// does not return to its caller.
+// next frame, and a pace starts afresh there, with no burst of frames to catch up. A window
+// destroyed without a quit message (its procedure posts none) ends the loop a second later,
+// with 0. Where the platform drives the loop itself (the browser), the backend runs the two
+// halves from the platform's callbacks instead (skipping callbacks where no frame is due yet)
+// and this call does not return to its caller.
 int Q_run_main_loop(Q_window *window, Q_host_loop host);
 
 // The loop above for a backend whose loop blocks: it waits through the window's

@@ -12,7 +12,9 @@
 // window system with a message queue of its own (Win32) fills the later ones, so that
 // painting, default handling, destruction and quitting go through its own calls.
 struct Q_window_backend {
-    // Turns the window system's pending events into posted messages; never waits.
+    // Turns the window system's pending events into posted messages, or, where the window
+    // system dispatches them itself (Win32), hands them to the window's procedure at once, its
+    // quit message to the toolkit's queue (the window may be destroyed meanwhile); never waits.
     void (*gather_events)(Q_window *window) = nullptr;
     // Puts rows first_row to end_row - 1 of the client area on the screen. pixels is the
     // client area as last presented (window->pixels: width x height, the client size, rows

@@ -185,6 +185,14 @@ TEST_F(CaptureTool, HelpGoesToStdoutAndSucceeds) {
     EXPECT_EQ(result.err, "");
 }
 
+TEST_F(CaptureTool, VersionIsOneLineOnStdout) {
+    // Answered before any other flag is read, as --help is.
+    const tool_result result = run({"--frames", "0", "--version"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "ostrand-capture " OSTRAND_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+}
+
 TEST_F(CaptureTool, WritesStateRowsFramesAndLastPicture) {
     const tool_result result =
         run({"--size", "16x12", "--frames", "3", "--clock", "1234", "--state", "s.csv", "--png",

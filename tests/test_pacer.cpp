@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Q_host.h"
 #include "Q_pacer.h"
 #include "Q_window.h"
 #include "Q_window_backend.h"
@@ -202,6 +203,44 @@ TEST(Pacer, AnUnseenWindowMakesNoFramesAndThePaceStartsAfreshWhenItIsSeen) {
         EXPECT_EQ(frame_times, expected) << (paced ? "paced" : "unpaced");
         EXPECT_GE(rest, 3 * 100'000'000) << "the waits while unseen are long ones";
         Q_release_window(window);
+    }
+}
+
+// A window destroyed by a procedure that posts no quit message: the loop touches the window
+// no more, takes what the toolkit's queue holds for a second, then ends with 0, as a closed
+// window's does. A quit that does come in that second ends it with its own code.
+std::intptr_t procedure_posting_no_quit(Q_window *window, unsigned message, std::uintptr_t wparam,
+                                        std::intptr_t lparam) {
+    if (message == Q_WM_DESTROY) return 0;
+    return Q_default_window_procedure(window, message, wparam, lparam);
+}
+
+int frames_before_destroy = 0;
+bool quit_after_destroy = false;
+
+void destroy_at_third_frame(Q_window *window) {
+    if (++frames_before_destroy < 3) return;
+    Q_destroy_window(window);
+    if (quit_after_destroy) Q_post_quit_message(7);
+}
+
+TEST(Pacer, AWindowGoneWithoutAQuitEndsTheLoopASecondLater) {
+    for (const bool quit : {false, true}) {
+        static const Q_window_backend plain_backend = {};
+        Q_window *window = Q_create_window(&plain_backend, nullptr, 4, 4);
+        Q_set_window_procedure(window, procedure_posting_no_quit);
+        frames_before_destroy = 0;
+        quit_after_destroy = quit;
+        const std::int64_t start = Q_steady_clock();
+        EXPECT_EQ(Q_run_host_loop(window, {Q_handle_waiting_messages, destroy_at_third_frame}),
+                  quit ? 7 : 0);
+        const std::int64_t waited = Q_steady_clock() - start;
+        EXPECT_EQ(frames_before_destroy, 3);
+        if (quit) {
+            EXPECT_LT(waited, second) << "the quit that came ends the loop at once";
+        } else {
+            EXPECT_GE(waited, second) << "the loop gives the quit a second";
+        }
     }
 }
 

@@ -1,6 +1,10 @@
-// test_picture_scale.cpp -- the whole-number scaling rule on areas of every common shape, and
-// positions on the area mapped back to picture pixels, at the square's edges most of all.
+// test_picture_scale.cpp -- the whole-number scaling rule on areas of every common shape and on
+// sets of monitors, the scale of the program's own window on scaled monitors, and positions on
+// the area mapped back to picture pixels, at the square's edges most of all.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "Q_picture_scale.h"
 
@@ -40,6 +44,85 @@ TEST(PictureScale, TheRuleOnAreasOfEveryShape) {
             EXPECT_GT(std::max(std::min(c.width, c.height), 1) / (p.scale - 1),
                       std::max(c.largest_side, 1));
         }
+    }
+}
+
+// Every monitor shows the same picture (a screensaver): its side by the rule on the smallest
+// shorter side, each monitor at its own whole scale, centred. Sizes are physical pixels,
+// whatever scale setting each monitor has.
+TEST(PictureScale, OnePictureOnEveryMonitor) {
+    struct monitor_case {
+        Q_area_size size;
+        int scale, left, top;
+    };
+    struct desktop_case {
+        const char *what;
+        int side;
+        std::vector<monitor_case> monitors;
+    } const desktops[] = {
+        {"one full-HD monitor: the rule itself", 540, {{{1920, 1080}, 2, 420, 0}}},
+        {"a 4K laptop at 200% beside a full-HD monitor at 100%",
+         540,
+         {{{3840, 2160}, 4, 840, 0}, {{1920, 1080}, 2, 420, 0}}},
+        {"a small monitor sets the side; the 4K one shows it twice as large",
+         768,
+         {{{1366, 768}, 1, 299, 0}, {{3840, 2160}, 2, 1152, 312}}},
+        {"a monitor on its side beside a 1440p one",
+         600,
+         {{{2560, 1440}, 2, 680, 120}, {{1200, 1920}, 2, 0, 360}}},
+        {"three of different shapes, the smallest of 1000 exactly: 1:1 on all",
+         1000,
+         {{{1000, 1000}, 1, 0, 0}, {{1001, 1003}, 1, 0, 1}, {{1280, 1024}, 1, 140, 12}}},
+        {"an empty monitor still gets a one-pixel picture",
+         1,
+         {{{0, 0}, 1, 0, 0}, {{9, 4}, 4, 2, 0}}},
+    };
+    for (const desktop_case &d : desktops) {
+        std::vector<Q_area_size> sizes;
+        for (const monitor_case &m : d.monitors) sizes.push_back(m.size);
+        std::vector<Q_picture_placement> placements(sizes.size());
+        Q_place_picture_on_areas(sizes.data(), static_cast<int>(sizes.size()), 1000,
+                                 placements.data());
+        for (std::size_t m = 0; m < sizes.size(); ++m) {
+            const Q_picture_placement &p = placements[m];
+            SCOPED_TRACE(std::string(d.what) + ", monitor " + std::to_string(m));
+            EXPECT_EQ(p.side, d.side);
+            EXPECT_EQ(p.scale, d.monitors[m].scale);
+            EXPECT_EQ(p.left, d.monitors[m].left);
+            EXPECT_EQ(p.top, d.monitors[m].top);
+            // The square fits its monitor, and one scale more would not.
+            EXPECT_LE(p.scale * p.side, std::max(std::min(sizes[m].width, sizes[m].height), 1));
+            EXPECT_GT((p.scale + 1) * p.side, std::min(sizes[m].width, sizes[m].height));
+        }
+    }
+}
+
+// The program's own window on a scaled monitor: the client area of 892 x 866 at the largest
+// whole scale not above the monitor's, lowered until the window with its frame fits the work
+// area (a taskbar of 48 pixels at 100%, as large again at each step of scale).
+TEST(PictureScale, TheWindowScaleForEachMonitorScale) {
+    struct scale_case {
+        int dpi, frame_width, frame_height, work_width, work_height;
+        int scale;
+    } const cases[] = {
+        {96, 16, 39, 1920, 1032, 1},    // 100%
+        {120, 18, 47, 1920, 1020, 1},   // 125%: no whole block larger than one pixel
+        {144, 20, 55, 1920, 1008, 1},   // 150% on 1920 x 1080: 1, the window at its own size
+        {168, 22, 62, 2560, 1384, 1},   // 175%
+        {192, 24, 70, 3840, 2064, 2},   // 200% on 4K: 1784 x 1732 fits
+        {192, 24, 70, 2560, 1344, 1},   // 200% on 1440p: 1732 + 70 does not fit 1344
+        {240, 28, 86, 3840, 2040, 2},   // 250%: 2
+        {288, 32, 101, 3840, 2016, 2},  // 300% on 4K: 3 x 866 would not fit, so 2
+        {288, 32, 101, 5120, 2736, 3},  // 300% on 5K: 3
+        {384, 40, 132, 7680, 4128, 4},  // 400% on 8K
+        {384, 40, 132, 1000, 900, 1},   // nothing fits: still 1
+        {72, 8, 30, 1920, 1032, 1},     // below 100%: 1
+    };
+    for (const scale_case &c : cases) {
+        EXPECT_EQ(Q_window_scale(c.dpi, 892, 866, c.frame_width, c.frame_height, c.work_width,
+                                 c.work_height),
+                  c.scale)
+            << c.dpi << " dpi, work area " << c.work_width << " x " << c.work_height;
     }
 }
 

@@ -1,6 +1,6 @@
 // test_program_flags.cpp -- the program's flags: every way of showing it and its pace, in
-// both forms a screensaver daemon may pass them, and every kind of bad flag refused with one
-// line naming it.
+// both forms a screensaver daemon may pass them, every kind of bad flag refused with one
+// line naming it, and --help and --version answered without running anything.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +17,8 @@ struct run_result {
     std::string out, err;
 };
 
+constexpr char version[] = "prog 7.3";
+
 run_result read_flags(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "/usr/libexec/somewhere/prog");
     std::vector<char *> argv;
@@ -24,7 +26,8 @@ run_result read_flags(std::vector<std::string> arguments) {
     run_result run{};
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    run.result = Q_read_program_flags(static_cast<int>(argv.size()), argv.data(), &run.mode);
+    run.result =
+        Q_read_program_flags(static_cast<int>(argv.size()), argv.data(), version, &run.mode);
     run.out = testing::internal::GetCapturedStdout();
     run.err = testing::internal::GetCapturedStderr();
     run.program_name = run.mode.program_name;
@@ -122,11 +125,26 @@ TEST(ProgramFlags, HelpListsEveryFlagAndRunsNothing) {
         const run_result run = read_flags({"--fullscreen", help, "--bogus"});
         EXPECT_EQ(run.result, 0);
         EXPECT_EQ(run.err, "");
-        for (const char *flag :
-             {"usage: prog", "--fullscreen", "--root", "--window-id ID", "--fps N", "--help"}) {
+        for (const char *flag : {"usage: prog", "--fullscreen", "--root", "--window-id ID",
+                                 "--fps N", "--help", "--version"}) {
             EXPECT_NE(run.out.find(flag), std::string::npos) << flag;
         }
     }
+}
+
+TEST(ProgramFlags, VersionIsOneLineAndRunsNothing) {
+    // The program's own line, whatever flags come before or after it; a bad flag before it is
+    // still refused.
+    for (const std::vector<std::string> &arguments : std::vector<std::vector<std::string>>{
+             {"--version"}, {"-version"}, {"--root", "--version", "--bogus"}}) {
+        const run_result run = read_flags(arguments);
+        EXPECT_EQ(run.result, 0) << arguments[0];
+        EXPECT_EQ(run.out, "prog 7.3\n") << arguments[0];
+        EXPECT_EQ(run.err, "") << arguments[0];
+    }
+    const run_result refused = read_flags({"--bogus", "--version"});
+    EXPECT_EQ(refused.result, 2);
+    EXPECT_EQ(refused.out, "");
 }
 
 }  // namespace

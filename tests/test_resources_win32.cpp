@@ -1,7 +1,8 @@
 // test_resources_win32.cpp -- what Windows reads from the shipped executables without running
 // them: each carries the program's icon (a 256 x 256 picture Windows can also shrink) and a
 // version resource naming the product and its version; the screensaver's name, string 1, is
-// what Windows' list of screensavers shows.
+// what Windows' list of screensavers shows; the window programs' manifest makes them aware of
+// each monitor's scale.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -63,4 +64,35 @@ TEST(Resources, TheScreensaverIsNamedOstrand) {
     EXPECT_GT(LoadStringA(module, 1, name, sizeof name), 0);
     EXPECT_STREQ(name, "Ostrand");
     FreeLibrary(module);
+}
+
+// The window programs' manifest, as Windows reads it before they start: aware of each
+// monitor's own scale (PerMonitorV2; PerMonitor where Windows 10 is older than 1703, "true/pm"
+// before Windows 10), so that Windows never stretches their windows.
+TEST(Resources, TheWindowProgramsAreAwareOfEachMonitorsScale) {
+    for (const char *file : {"ostrand.exe", "ostrand.scr"}) {
+        SCOPED_TRACE(file);
+        char path[MAX_PATH] = {};
+        ASSERT_GT(GetFullPathNameA(file, MAX_PATH, path, nullptr), 0u);
+        ACTCTXA manifest{};
+        manifest.cbSize = sizeof manifest;
+        manifest.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        manifest.lpSource = path;
+        manifest.lpResourceName = MAKEINTRESOURCEA(1);  // the manifest a process starts with
+        HANDLE context = CreateActCtxA(&manifest);
+        ASSERT_NE(context, INVALID_HANDLE_VALUE) << "no manifest read, error " << GetLastError();
+        const auto setting = [context](const wchar_t *name_space, const wchar_t *name) {
+            wchar_t value[64] = {};
+            SIZE_T written = 0;
+            if (!QueryActCtxSettingsW(0, context, name_space, name, value, 64, &written))
+                return std::wstring(L"(none)");
+            return std::wstring(value);
+        };
+        EXPECT_EQ(
+            setting(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"),
+            L"PerMonitorV2, PerMonitor");
+        EXPECT_EQ(setting(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"),
+                  L"true/pm");
+        ReleaseActCtx(context);
+    }
 }

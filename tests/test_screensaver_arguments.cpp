@@ -31,6 +31,14 @@ TEST(ScreensaverArguments, AcceptsEveryFormInEitherCase) {
         {{"/P", "1234"}, Q_SCREENSAVER_PREVIEW, 1234},
         {{"/P:4294967295"}, Q_SCREENSAVER_PREVIEW, 4294967295u},
         {{"/p", "18446744073709551615"}, Q_SCREENSAVER_PREVIEW, UINT64_MAX},
+        // The dash forms, as Windows' own screensaver library takes them.
+        {{"-s"}, Q_SCREENSAVER_SHOW, 0},
+        {{"-S"}, Q_SCREENSAVER_SHOW, 0},
+        {{"-p", "1234"}, Q_SCREENSAVER_PREVIEW, 1234},
+        {{"-P:1234"}, Q_SCREENSAVER_PREVIEW, 1234},
+        {{"-c"}, Q_SCREENSAVER_SETTINGS, 0},
+        {{"-C", "1234"}, Q_SCREENSAVER_SETTINGS, 1234},
+        {{"-c:1234"}, Q_SCREENSAVER_SETTINGS, 1234},
     };
     for (const Case &c : cases) {
         std::string shown;
@@ -57,6 +65,13 @@ TEST(ScreensaverArguments, RefusesWhatItDoesNotKnowNamingIt) {
         {{"/save"}, "'/save'"},
         {{"/p1234"}, "'/p1234'"},
         {{"--fullscreen"}, "'--fullscreen'"},
+        {{"--s"}, "'--s'"},
+        {{"-"}, "'-'"},
+        {{"-x"}, "'-x'"},
+        {{"-s", "-p"}, "'-p'"},
+        {{"-p", "-5"}, "'-5'"},
+        {{"\\s"}, "'\\s'"},
+        {{"/p\n"}, "'/p?'"},  // a line break echoed would start a second line
         {{"/p"}, "'/p' needs"},
         {{"/p:"}, "''"},
         {{"/p", "0"}, "other than 0"},

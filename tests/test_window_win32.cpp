@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -31,6 +32,7 @@ struct recording_type {
     bool visible_at_create = true;
     int client_width_at_create = 0, client_height_at_create = 0;
     int paints = 0;
+    bool quit_on_destroy = true;  // as the program's own procedure does
 };
 recording_type recording;
 
@@ -68,7 +70,7 @@ std::intptr_t recording_procedure(Q_window *window, unsigned message, std::uintp
             ++recording.paints;
             return 0;
         case Q_WM_DESTROY:
-            Q_post_quit_message(0);
+            if (recording.quit_on_destroy) Q_post_quit_message(0);
             return 0;
         default:
             return Q_default_window_procedure(window, message, wparam, lparam);
@@ -371,6 +373,129 @@ TEST_F(Win32Window, ClosingDestroysAndTheLoopReturnsZero) {
         EXPECT_FALSE(Q_peek_message(&left)) << way.name;
         Q_shutdown_platform();
     }
+}
+
+// Minimized after its third frame and restored by a timer 300 ms later: the loop makes no
+// frame while the window is minimized, waits for the timer's message instead, and goes on
+// with the next frames once it is restored.
+TEST_F(Win32Window, AMinimizedWindowMakesNoFramesUntilRestored) {
+    Q_show_window(window);
+    pump();
+    static int frames, frames_while_minimized, restores;
+    static HWND shown;
+    frames = frames_while_minimized = restores = 0;
+    shown = hwnd;
+    const Q_host_loop host = {
+        Q_handle_waiting_messages,
+        [](Q_window *) {
+            ++frames;
+            if (IsIconic(shown)) ++frames_while_minimized;
+            if (frames == 3) {
+                ShowWindow(shown, SW_MINIMIZE);
+                SetTimer(shown, 1, 300, [](HWND hwnd, UINT, UINT_PTR timer, DWORD) {
+                    KillTimer(hwnd, timer);
+                    ++restores;
+                    ShowWindow(hwnd, SW_RESTORE);
+                });
+            }
+            if (frames == 6) Q_request_close();
+            if (frames == 1000) Q_post_quit_message(99);
+        },
+    };
+    EXPECT_EQ(Q_run_main_loop(window, host), 0) << "after " << frames << " frames";
+    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(frames_while_minimized, 0);
+}
+
+// A procedure that posts no quit message when its window is destroyed: the loop ends a second
+// after the window is gone, with 0, rather than waiting for a quit that never comes.
+TEST_F(Win32Window, WithoutAQuitTheLoopEndsASecondAfterTheWindow) {
+    Q_show_window(window);
+    pump();
+    recording.quit_on_destroy = false;
+    static int frames;
+    frames = 0;
+    const Q_host_loop host = {
+        Q_handle_waiting_messages,
+        [](Q_window *) {
+            if (++frames == 3) Q_request_close();
+        },
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Q_run_main_loop(window, host), 0);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(frames, 3);
+    EXPECT_GE(waited, std::chrono::seconds(1));
+    Q_message left;
+    EXPECT_FALSE(Q_peek_message(&left));
+}
+
+// Moved onto a monitor of 200% (WM_DPICHANGED, as Windows sends it): the client area becomes
+// twice the picture's, which keeps its size in picture pixels; each picture pixel shows as a
+// 2 x 2 block; pointer positions and sizes reach the program in picture pixels. At 300% the
+// window would not fit the 2048-pixel screen three times as large, so it stays at 2; back at
+// 100% it is the picture's size again.
+TEST_F(Win32Window, AMonitorOfAnotherScaleScalesThePictureByAWholeNumber) {
+    Q_show_window(window);
+    pump();
+    int width = 0, height = 0;
+    Q_get_client_size(window, &width, &height);
+    Q_surface *buffer = Q_create_back_buffer(window, width, height);
+    fill_grid(buffer);
+    const auto move_to_dpi = [this](int dpi) {
+        RECT suggested;
+        GetWindowRect(hwnd, &suggested);
+        SendMessageA(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        pump();
+    };
+    const struct { int dpi, scale; } moves[] = {{192, 2}, {288, 2}, {96, 1}};
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.dpi);
+        move_to_dpi(move.dpi);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(client.right, move.scale * width);
+        EXPECT_EQ(client.bottom, move.scale * height);
+        int picture_width = 0, picture_height = 0;
+        Q_get_client_size(window, &picture_width, &picture_height);
+        EXPECT_EQ(picture_width, width);
+        EXPECT_EQ(picture_height, height);
+
+        Q_present(window, buffer);
+        const std::vector<std::uint32_t> shown = client_pixels(client.right, client.bottom);
+        const std::uint16_t *drawn = Q_surface_pixels(buffer);
+        int wrong = 0;
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                const std::uint32_t expected = shown_colour(
+                    drawn[static_cast<std::size_t>(y / move.scale) * width + x / move.scale]);
+                if (shown[static_cast<std::size_t>(y) * client.right + x] != expected &&
+                    wrong++ < 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is not its block's colour";
+            }
+        }
+
+        recording.messages.clear();
+        SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(201, 101));
+        ASSERT_EQ(count_of(Q_WM_LBUTTONDOWN), 1u);
+        EXPECT_EQ(Q_lparam_low(recording.messages.back().lparam), 201u / move.scale);
+        EXPECT_EQ(Q_lparam_high(recording.messages.back().lparam), 101u / move.scale);
+    }
+
+    // The program asks for another size in its own pixels: the window grows by its scale.
+    move_to_dpi(192);
+    recording.messages.clear();
+    Q_resize_window(window, 500, 400);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 1000);
+    EXPECT_EQ(client.bottom, 800);
+    ASSERT_GE(count_of(Q_WM_SIZE), 1u);
+    EXPECT_EQ(Q_lparam_low(recording.messages.back().lparam), 500u);
+    EXPECT_EQ(Q_lparam_high(recording.messages.back().lparam), 400u);
 }
 
 }  // namespace

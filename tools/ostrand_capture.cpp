@@ -74,6 +74,7 @@ static const char usage_text[] =
     "                   does) or scalar (one cell at a time, for timing against); both\n"
     "                   give the same pictures\n"
     "  --help           this text\n"
+    "  --version        the tool's name and version\n"
     "\n"
     "Exit status: 0 done; 1 an output file could not be written; 2 a bad argument.\n";
 
@@ -107,8 +108,9 @@ static capture_run_type run;
 
 // Prints the one line that names a bad argument; the caller then exits with 2.
 static bool reject(const char *flag, const char *value, const char *reason) {
-    std::fprintf(stderr, "ostrand-capture: bad %s '%s': %s\n", Q_printable_argument(flag).c_str(),
-                 Q_printable_argument(value).c_str(), reason);
+    Q_print_for_user(stderr, "ostrand-capture: bad %s '%s': %s\n",
+                     Q_printable_argument(flag).c_str(), Q_printable_argument(value).c_str(),
+                     reason);
     return false;
 }
 
@@ -145,7 +147,7 @@ static bool parse_run_setting(const char *flag, const char *text) {
     if (Q_read_run_setting(&options.run, std::string_view(flag).substr(2), flag, text,
                            Q_program_window, &error) == Q_RUN_SETTING_TAKEN)
         return true;
-    std::fprintf(stderr, "ostrand-capture: %s\n", error.c_str());
+    Q_print_for_user(stderr, "ostrand-capture: %s\n", error.c_str());
     return false;
 }
 
@@ -158,7 +160,7 @@ static bool parse_path(const char *flag, const char *text, const char **path) {
 // --gif FILE, where this build has giflib.
 static bool parse_gif(const char *flag, const char *text) {
     if constexpr (!gif_available) {
-        std::fprintf(stderr, "ostrand-capture: %s is not available in this build\n", flag);
+        Q_print_for_user(stderr, "ostrand-capture: %s is not available in this build\n", flag);
         return false;
     }
     return parse_path(flag, text, &options.gif_path);
@@ -217,24 +219,24 @@ static bool parse_arguments(int argc, char **argv) {
             std::find_if(std::begin(flags), std::end(flags),
                          [flag](const flag_type &f) { return std::strcmp(f.name, flag) == 0; });
         if (known == std::end(flags)) {
-            std::fprintf(stderr, "ostrand-capture: unknown argument '%s' (see --help)\n",
-                         Q_printable_argument(flag).c_str());
+            Q_print_for_user(stderr, "ostrand-capture: unknown argument '%s' (see --help)\n",
+                             Q_printable_argument(flag).c_str());
             return false;
         }
         // A value that looks like the next flag means this one's value was left out.
         if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
-            std::fprintf(stderr, "ostrand-capture: %s needs a value\n", flag);
+            Q_print_for_user(stderr, "ostrand-capture: %s needs a value\n", flag);
             return false;
         }
         if (!known->parse(flag, argv[++i])) return false;
     }
     if (options.every != 0 && options.frame_dir == nullptr && options.gif_path == nullptr) {
-        std::fprintf(stderr, "ostrand-capture: --every needs --dir or --gif\n");
+        Q_print_for_user(stderr, "ostrand-capture: --every needs --dir or --gif\n");
         return false;
     }
     if (options.every == 0) options.every = 1;
     if (options.gif_delay != 0 && options.gif_path == nullptr) {
-        std::fprintf(stderr, "ostrand-capture: --gif-delay needs --gif\n");
+        Q_print_for_user(stderr, "ostrand-capture: --gif-delay needs --gif\n");
         return false;
     }
     if (options.gif_delay == 0) options.gif_delay = default_gif_delay;
@@ -246,7 +248,7 @@ static bool parse_arguments(int argc, char **argv) {
                              &options.run.client_height);
     std::string error;
     if (!Q_finish_run_settings(&options.run, &error)) {
-        std::fprintf(stderr, "ostrand-capture: %s\n", error.c_str());
+        Q_print_for_user(stderr, "ostrand-capture: %s\n", error.c_str());
         return false;
     }
     return true;
@@ -261,15 +263,15 @@ static void finish_progress_line(void) {
 // Prints one line about an output that could not be written; the caller exits with 1.
 static int output_failure(const char *path, const char *reason) {
     finish_progress_line();
-    std::fprintf(stderr, "ostrand-capture: cannot write '%s': %s\n",
-                 Q_printable_argument(path, std::string_view::npos).c_str(), reason);
+    Q_print_for_user(stderr, "ostrand-capture: cannot write '%s': %s\n",
+                     Q_printable_argument(path, std::string_view::npos).c_str(), reason);
     return 1;
 }
 
 static int output_failure(const std::string &message) {
     finish_progress_line();
-    std::fprintf(stderr, "ostrand-capture: %s\n",
-                 Q_printable_argument(message, std::string_view::npos).c_str());
+    Q_print_for_user(stderr, "ostrand-capture: %s\n",
+                     Q_printable_argument(message, std::string_view::npos).c_str());
     return 1;
 }
 
@@ -413,9 +415,15 @@ static bool close_state_file(void) {
 }
 
 int main(int argc, char **argv) {
+    // Where no console shows what it says (on Windows), it says it in a box under Ostrand's name.
+    Q_set_message_box_caption(Q_program_window.name);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage_text, stdout);
+            Q_print_for_user(stdout, "%s", usage_text);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            Q_print_for_user(stdout, "%s", "ostrand-capture " OSTRAND_VERSION "\n");
             return 0;
         }
     }

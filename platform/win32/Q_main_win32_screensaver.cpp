@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Q_platform.h"
 #include "Q_screensaver_arguments.h"
 #include "Q_screensaver_win32.h"
 #include "Q_window.h"
@@ -28,7 +29,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*szC
     const std::string name = Q_screensaver_name(hInstance);
     const Q_screensaver_request request = Q_read_screensaver_arguments(__argc, __argv);
     if (request.action == Q_SCREENSAVER_REFUSED) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), request.error.c_str());
+        Q_print_for_user(stderr, "%s: %s\n", program.c_str(), request.error.c_str());
         return 2;
     }
     HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(request.window));
@@ -36,8 +37,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*szC
         return Q_run_screensaver_settings(hInstance, IsWindow(window) ? window : nullptr, name);
     }
     if (request.action == Q_SCREENSAVER_PREVIEW && !IsWindow(window)) {
-        std::fprintf(stderr, "%s: '/p %llu': no such window\n", program.c_str(),
-                     static_cast<unsigned long long>(request.window));
+        Q_print_for_user(stderr, "%s: '/p %llu': no such window\n", program.c_str(),
+                         static_cast<unsigned long long>(request.window));
         return 2;
     }
 

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "Q_argument_text.h"
+
 // A window handle as Windows writes it: decimal digits only, within 64 bits.
 static bool read_window_handle(const char *text, std::uint64_t *window) {
     if (*text == '\0') return false;
@@ -26,7 +28,9 @@ static Q_screensaver_request refuse(std::string error) {
 }
 
 static std::string quoted(const char *argument) {
-    return std::string("'") + argument + "'";
+    std::string shown = "'";
+    shown += Q_printable_argument(argument);
+    return shown += "'";
 }
 
 Q_screensaver_request Q_read_screensaver_arguments(int argc, const char *const *argv) {
@@ -37,7 +41,8 @@ Q_screensaver_request Q_read_screensaver_arguments(int argc, const char *const *
     }
     const char *action = argv[1];
     const char *usage = " (use /s, /p HWND or /c)";
-    if (action[0] != '/' || action[1] == '\0' || (action[2] != '\0' && action[2] != ':')) {
+    if ((action[0] != '/' && action[0] != '-') || action[1] == '\0' ||
+        (action[2] != '\0' && action[2] != ':')) {
         return refuse("unknown argument " + quoted(action) + usage);
     }
     switch (std::tolower(static_cast<unsigned char>(action[1]))) {

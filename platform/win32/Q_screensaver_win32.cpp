@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Q_pacer.h"
+#include "Q_platform.h"
 #include "Q_screensaver_dialog.h"
 
 static const char frames_per_second_value[] = "FramesPerSecond";
@@ -106,8 +107,8 @@ int Q_run_screensaver_settings(HINSTANCE instance, HWND owner, const std::string
         instance, MAKEINTRESOURCEA(Q_SCREENSAVER_SETTINGS_DIALOG), owner, settings_procedure, 0);
     dialog_name = nullptr;
     if (result == -1 || result == 0) {
-        std::fprintf(stderr, "%s: the settings dialog could not be shown (error %lu)\n",
-                     name.c_str(), GetLastError());
+        Q_print_for_user(stderr, "%s: the settings dialog could not be shown (error %lu)\n",
+                         name.c_str(), GetLastError());
         return 1;
     }
     return 0;

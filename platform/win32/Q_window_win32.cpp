@@ -1,11 +1,14 @@
 // Q_window_win32.cpp -- the Win32 backend: one real window of the program's own class, whose
 // messages Windows delivers to the toolkit's window procedure unchanged, painted from a 16-bit
-// device-independent bitmap that is the back buffer's own store, and a PeekMessageA loop that
-// makes a frame whenever the queue is empty (or, paced, when the next frame is due). Beside
-// the program's own window, the display modes: the whole screen (a popup over the monitor),
-// the screensaver (a topmost popup over every monitor, ended by the user's first touch) and
-// a window inside another program's (the screensaver's preview); these show the picture by
-// the scaling rule, widened into a 32-bit bitmap of the scaled size.
+// device-independent bitmap that is the back buffer's own store. The toolkit's host loop runs
+// it: the backend empties Windows' queue when the loop gathers events, waits for a message when
+// it waits, and says when the window is minimized, which nobody sees. The program is aware of
+// each monitor's own scale: at 200% and more its own window shows each picture pixel as a
+// whole block. Beside the program's own window, the display modes: the whole screen (a popup
+// over the primary monitor), the screensaver (a topmost popup over every monitor, the same
+// picture on each, ended by the user's first touch) and a window inside another program's
+// (the screensaver's preview); these show the picture by the scaling rule. Scaled, the picture
+// is widened into a 32-bit bitmap of the scaled size.
 #include "Q_window_win32.h"
 
 #include <algorithm>
@@ -17,8 +20,24 @@
 #include "Q_pacer.h"
 #include "Q_picture_scale.h"
 #include "Q_pixel_convert.h"
+#include "Q_platform.h"
 #include "Q_surface.h"
 #include "Q_window_backend.h"
+
+// Where the picture shows scaled by a whole number: an area of the client area (a monitor's,
+// under the screensaver; all of it otherwise), the picture's placement on it, and the picture
+// widened for it into a 32-bit top-down bitmap, scale x scale pixels a picture pixel.
+struct scaled_view_type {
+    RECT area;
+    Q_picture_placement placement;
+    HDC dc;
+    HBITMAP bitmap;
+    std::uint32_t *bits;
+    int bitmap_width, bitmap_height;
+};
+
+// The most monitors the screensaver shows the picture on: beyond them, the others stay black.
+static constexpr int most_views = 16;
 
 // The program has one window; this is everything Windows holds for it.
 struct win32_window_type {
@@ -43,18 +62,17 @@ struct win32_window_type {
     // what it lost.
     bool painting_on_request;
 
-    // The display mode the window was made in (Q_DISPLAY_WINDOW: the program's own window,
-    // 1:1). In the others the client area is an area showing the picture by the scaling rule:
-    // the program's client area is the rule's square, pointer positions are mapped back to it,
-    // and presents widen the rows into the scaled bitmap below.
+    // The display mode the window was made in (Q_DISPLAY_WINDOW: the program's own window). In
+    // the others, and in the program's own window at a scale of 2 or more, the client area
+    // shows the picture in views, scaled by a whole number: the program's client area is the
+    // picture's (the rule's square; the window's own client area divided by its scale),
+    // pointer positions are mapped back to it, and presents widen the rows into each view's
+    // bitmap.
     Q_display_kind kind;
     int largest_side;
-    RECT area;  // where the picture's area lies in the client area
-    Q_picture_placement placement;
-    HDC scaled_dc;  // 32-bit top-down bitmap, scale * side pixels square
-    HBITMAP scaled_bitmap;
-    std::uint32_t *scaled_bits;
-    int scaled_side;
+    int window_scale;  // the program's own window: each picture pixel is this many pixels square
+    scaled_view_type views[most_views];
+    int view_count;  // none: the picture 1:1, straight from the back buffer's bitmap
     // The screensaver: where the pointer was when it started, and whether the window has
     // been active (losing activation ends it only after it had it).
     POINT pointer_start;
@@ -85,6 +103,120 @@ static HINSTANCE instance(void) {
 
 static win32_window_type *data_of(Q_window *window) {
     return static_cast<win32_window_type *>(window->backend_data);
+}
+
+// ---- Scaled monitors: the program is aware of each monitor's own scale (its manifest says
+// so), so Windows hands it real pixels and never stretches its window. The calls for that are
+// looked up by name, as Windows before 10 lacks some of them.
+
+template <typename Function>
+static Function *windows_function(const char *library, const char *name) {
+    HMODULE module = LoadLibraryA(library);
+    const FARPROC found = module ? GetProcAddress(module, name) : nullptr;
+    return reinterpret_cast<Function *>(reinterpret_cast<void (*)(void)>(found));
+}
+
+// The dots per inch a monitor is set to (96 at 100%): the system's where Windows cannot say.
+static int monitor_dpi(HMONITOR monitor) {
+    using get_dpi_for_monitor_type = HRESULT WINAPI(HMONITOR, int, UINT *, UINT *);
+    static auto *const get_dpi_for_monitor =
+        windows_function<get_dpi_for_monitor_type>("shcore.dll", "GetDpiForMonitor");
+    constexpr int effective_dpi = 0;  // MDT_EFFECTIVE_DPI: the scale the user set
+    UINT x = 0, y = 0;
+    if (get_dpi_for_monitor && get_dpi_for_monitor(monitor, effective_dpi, &x, &y) == S_OK && x > 0)
+        return static_cast<int>(x);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : Q_standard_dpi;
+}
+
+static int window_dpi(HWND hwnd) {
+    static auto *const get_dpi_for_window =
+        windows_function<decltype(GetDpiForWindow)>("user32.dll", "GetDpiForWindow");
+    const UINT dpi = get_dpi_for_window ? get_dpi_for_window(hwnd) : 0;
+    return dpi > 0 ? static_cast<int>(dpi)
+                   : monitor_dpi(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST));
+}
+
+// How large a frame of these styles is at dpi: how much wider and higher than its client area.
+static SIZE frame_at_dpi(DWORD style, DWORD extended_style, int dpi) {
+    static auto *const adjust_for_dpi = windows_function<decltype(AdjustWindowRectExForDpi)>(
+        "user32.dll", "AdjustWindowRectExForDpi");
+    RECT frame = {0, 0, 0, 0};
+    if (adjust_for_dpi) {
+        adjust_for_dpi(&frame, style, FALSE, extended_style, static_cast<UINT>(dpi));
+    } else {
+        AdjustWindowRectEx(&frame, style, FALSE, extended_style);
+    }
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The frame of the window as it is, at dpi.
+static SIZE window_frame(HWND hwnd, int dpi) {
+    return frame_at_dpi(static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)),
+                        static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE)), dpi);
+}
+
+// Where the program's own window goes, and the scale it shows its picture at. At 100% (96 dpi)
+// just as its description says. On a monitor of another scale, as the description shows at
+// 100%: its client area (Q_framed_client_size) at the monitor's whole scale (Q_window_scale)
+// in the frame of that dpi, its place counted from the monitor's top-left in pixels of 100%,
+// and moved back onto the work area where it would leave it.
+static int place_program_window(const Q_window_description *description, DWORD style,
+                                DWORD extended_style, int *x, int *y, int *outer_width,
+                                int *outer_height) {
+    HMONITOR handle =
+        MonitorFromPoint(POINT{description->x, description->y}, MONITOR_DEFAULTTOPRIMARY);
+    const int dpi = monitor_dpi(handle);
+    if (dpi == Q_standard_dpi) return 1;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(handle, &monitor);
+    const RECT &screen = monitor.rcMonitor, &work = monitor.rcWork;
+    int client_width = 1, client_height = 1;
+    Q_framed_client_size(description, &client_width, &client_height);
+    const SIZE frame = frame_at_dpi(style, extended_style, dpi);
+    const int scale = Q_window_scale(dpi, client_width, client_height, frame.cx, frame.cy,
+                                     work.right - work.left, work.bottom - work.top);
+    *outer_width = scale * client_width + frame.cx;
+    *outer_height = scale * client_height + frame.cy;
+    const int left = screen.left + MulDiv(description->x - screen.left, dpi, Q_standard_dpi);
+    const int top = screen.top + MulDiv(description->y - screen.top, dpi, Q_standard_dpi);
+    *x = std::max<int>(work.left, std::min<int>(left, work.right - *outer_width));
+    *y = std::max<int>(work.top, std::min<int>(top, work.bottom - *outer_height));
+    return scale;
+}
+
+// Sizes the window so that its client area is client_width x client_height, its top-left
+// corner at (x, y) unless keep_place: by the frame that dpi gives, then once more by what is
+// still off, should Windows draw a frame of another size than it said.
+static void size_client_area(HWND hwnd, int dpi, int client_width, int client_height,
+                             bool keep_place, int x = 0, int y = 0) {
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (keep_place ? SWP_NOMOVE : 0);
+    const SIZE frame = window_frame(hwnd, dpi);
+    SetWindowPos(hwnd, nullptr, x, y, client_width + frame.cx, client_height + frame.cy, flags);
+    RECT client, outer;
+    if (!GetClientRect(hwnd, &client) || !GetWindowRect(hwnd, &outer)) return;
+    if (client.right == client_width && client.bottom == client_height) return;
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left + client_width - client.right,
+                 outer.bottom - outer.top + client_height - client.bottom, flags | SWP_NOMOVE);
+}
+
+// The program's own window on a monitor at dpi, where suggested places it: its scale chosen
+// for that monitor (Q_window_scale) for the picture's size as it is, and the window sized to
+// show it at that scale, with the frame of that dpi.
+static void fit_window_to_dpi(win32_window_type *w, int dpi, const RECT &suggested) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT &work = monitor.rcWork;
+    const SIZE frame = window_frame(w->hwnd, dpi);
+    const int width = w->window->client_width, height = w->window->client_height;
+    w->window_scale = Q_window_scale(dpi, width, height, frame.cx, frame.cy, work.right - work.left,
+                                     work.bottom - work.top);
+    size_client_area(w->hwnd, dpi, w->window_scale * width, w->window_scale * height, false,
+                     suggested.left, suggested.top);
 }
 
 // A top-down 16-bit BI_RGB bitmap (5 bits each of red, green and blue, bit 15 unused: the
@@ -163,100 +295,100 @@ static void present_through_staging(win32_window_type *w, HDC window_dc,
            SRCCOPY);
 }
 
-// Puts the rows drawn since the last present on the screen with one BitBlt, straight from the
-// back buffer's bitmap where they came from it. A present of every row (after a resize or an
-// exposure) also paints the client area beyond the back buffer black, whatever Windows left
-// there.
-// Paints the client area black outside the rectangle inner.
-static void fill_black_around(HWND hwnd, HDC dc, const RECT &inner) {
-    RECT client;
-    GetClientRect(hwnd, &client);
+// Paints outer black outside the rectangle inner.
+static void fill_black_around(HDC dc, const RECT &outer, const RECT &inner) {
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     const RECT bands[] = {
-        {client.left, client.top, client.right, inner.top},
-        {client.left, inner.bottom, client.right, client.bottom},
-        {client.left, inner.top, inner.left, inner.bottom},
-        {inner.right, inner.top, client.right, inner.bottom},
+        {outer.left, outer.top, outer.right, std::min(inner.top, outer.bottom)},
+        {outer.left, std::max(inner.bottom, outer.top), outer.right, outer.bottom},
+        {outer.left, std::max(inner.top, outer.top), std::min(inner.left, outer.right),
+         std::min(inner.bottom, outer.bottom)},
+        {std::max(inner.right, outer.left), std::max(inner.top, outer.top), outer.right,
+         std::min(inner.bottom, outer.bottom)},
     };
     for (const RECT &band : bands) {
         if (band.left < band.right && band.top < band.bottom) FillRect(dc, &band, black);
     }
 }
 
-// Lets go of the scaled modes' bitmap, if any; the next scaled present makes a new one.
-static void release_scaled_bitmap(win32_window_type *w) {
-    if (w->scaled_dc) DeleteDC(w->scaled_dc);
-    if (w->scaled_bitmap) DeleteObject(w->scaled_bitmap);
-    w->scaled_dc = nullptr;
-    w->scaled_bitmap = nullptr;
-    w->scaled_bits = nullptr;
-    w->scaled_side = 0;
+// Lets go of a view's bitmap, if any; the view's next present makes a new one.
+static void release_view_bitmap(scaled_view_type *view) {
+    if (view->dc) DeleteDC(view->dc);
+    if (view->bitmap) DeleteObject(view->bitmap);
+    view->dc = nullptr;
+    view->bitmap = nullptr;
+    view->bits = nullptr;
+    view->bitmap_width = view->bitmap_height = 0;
 }
 
-// The scaled modes: rows first_row to end_row - 1 of the picture widened into the scaled
-// bitmap, each pixel a scale x scale block, and those rows put on the screen with one BitBlt;
-// a present of every row also paints the rest of the client area black. Measured against GDI
-// stretching the 16-bit rows itself (StretchDIBits with COLORONCOLOR), the widening gave 1.7
-// to 2.1 times the frames on screens of 1920 x 1080 and 2560 x 1440, and as many on one of
-// 3840 x 2160 (bench_scaled_present_win32, under Wine).
-static void present_scaled(win32_window_type *w, HDC window_dc, const std::uint16_t *pixels,
-                           int width, int height, int first_row, int end_row) {
-    const Q_picture_placement &place = w->placement;
-    const int scale = std::max(place.scale, 1);
-    const int side = place.side;
-    if (w->scaled_side != side * scale) {
-        release_scaled_bitmap(w);
+// One view of a present: rows first_row to end_row - 1 of the picture (width x height pixels)
+// widened into the view's bitmap, each pixel a scale x scale block, and those rows put on the
+// screen with one BitBlt; a present of every row also paints the rest of the view's area
+// black. Measured against GDI stretching the 16-bit rows itself (StretchDIBits with
+// COLORONCOLOR), the widening gave 1.7 to 2.1 times the frames on screens of 1920 x 1080 and
+// 2560 x 1440, and as many on one of 3840 x 2160 (bench_scaled_present_win32, under Wine).
+static void present_view(scaled_view_type *view, HDC window_dc, const std::uint16_t *pixels,
+                         int width, int height, int first_row, int end_row) {
+    const int scale = std::max(view->placement.scale, 1);
+    if (view->bitmap_width != width * scale || view->bitmap_height != height * scale) {
+        release_view_bitmap(view);
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = side * scale;
-        info.bmiHeader.biHeight = -side * scale;
+        info.bmiHeader.biWidth = width * scale;
+        info.bmiHeader.biHeight = -height * scale;
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void *bits = nullptr;
-        w->scaled_bitmap = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        w->scaled_dc = w->scaled_bitmap ? CreateCompatibleDC(window_dc) : nullptr;
-        if (w->scaled_bitmap == nullptr || w->scaled_dc == nullptr || bits == nullptr) {
-            release_scaled_bitmap(w);
+        view->bitmap = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        view->dc = view->bitmap ? CreateCompatibleDC(window_dc) : nullptr;
+        if (view->bitmap == nullptr || view->dc == nullptr || bits == nullptr) {
+            release_view_bitmap(view);
             return;
         }
-        SelectObject(w->scaled_dc, w->scaled_bitmap);
-        w->scaled_bits = static_cast<std::uint32_t *>(bits);
-        w->scaled_side = side * scale;
+        SelectObject(view->dc, view->bitmap);
+        view->bits = static_cast<std::uint32_t *>(bits);
+        view->bitmap_width = width * scale;
+        view->bitmap_height = height * scale;
         first_row = 0;  // the new bitmap holds nothing yet
         end_row = height;
     }
-    // The bitmap is the picture's scaled square alone: the area around it is painted black
-    // whenever every row is presented.
-    const Q_picture_placement square{scale, side, 0, 0, side * scale, side * scale};
+    // The bitmap is the scaled picture alone: the area around it is painted black whenever
+    // every row is presented.
+    const Q_picture_placement picture{scale, 0, 0, 0, view->bitmap_width, view->bitmap_height};
     const Q_scaled_present plan =
-        Q_plan_scaled_present(square, width, height, first_row, end_row, true);
-    const int left = w->area.left + place.left;
-    const int top = w->area.top + place.top;
+        Q_plan_scaled_present(picture, width, height, first_row, end_row, true);
+    const int left = view->area.left + view->placement.left;
+    const int top = view->area.top + view->placement.top;
     const int rows = plan.end_row - plan.first_row;
     if (rows > 0 && plan.columns > 0) {
-        const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(w->scaled_side) * 4;
+        const std::ptrdiff_t pitch = static_cast<std::ptrdiff_t>(view->bitmap_width) * 4;
         Q_widen_rows_scaled(
             pixels + static_cast<std::size_t>(plan.first_row) * width,
             static_cast<std::size_t>(width), plan.columns, rows, scale,
-            w->scaled_bits + static_cast<std::ptrdiff_t>(plan.first_row) * scale * w->scaled_side,
+            view->bits + static_cast<std::ptrdiff_t>(plan.first_row) * scale * view->bitmap_width,
             pitch);
         GdiFlush();
         BitBlt(window_dc, left, top + plan.first_row * scale, plan.columns * scale, rows * scale,
-               w->scaled_dc, 0, plan.first_row * scale, SRCCOPY);
+               view->dc, 0, plan.first_row * scale, SRCCOPY);
     }
     if (plan.whole_area) {
-        const RECT picture = {left, top, left + side * scale, top + side * scale};
-        fill_black_around(w->hwnd, window_dc, picture);
+        const RECT shown = {left, top, left + view->bitmap_width, top + view->bitmap_height};
+        fill_black_around(window_dc, view->area, shown);
     }
 }
 
+// Puts the rows drawn since the last present on the screen: in every view, scaled; otherwise
+// with one BitBlt, straight from the back buffer's bitmap where they came from it. A present
+// of every row (after a resize or an exposure) also paints the client area beyond the picture
+// black, whatever Windows left there.
 static void win32_present(Q_window *window, const std::uint16_t *pixels, int width, int height,
                           int first_row, int end_row) {
     win32_window_type *w = data_of(window);
     HDC window_dc = GetDC(w->hwnd);
-    if (w->kind != Q_DISPLAY_WINDOW) {
-        present_scaled(w, window_dc, pixels, width, height, first_row, end_row);
+    if (w->view_count > 0) {
+        for (int i = 0; i < w->view_count; ++i)
+            present_view(&w->views[i], window_dc, pixels, width, height, first_row, end_row);
         ReleaseDC(w->hwnd, window_dc);
         return;
     }
@@ -295,22 +427,22 @@ static void win32_show(Q_window *window) {
     }
 }
 
-// Sizes the frame so that the client area becomes client_width x client_height; the new size
-// reaches the toolkit with the WM_SIZE that Windows sends.
+// Sizes the frame so that the client area becomes client_width x client_height (times the
+// program's own window's scale); the new size reaches the toolkit with the WM_SIZE that Windows
+// sends.
 static void win32_resize(Q_window *window, int client_width, int client_height) {
-    HWND hwnd = data_of(window)->hwnd;
-    RECT frame = {0, 0, client_width, client_height};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE)));
-    SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const win32_window_type *w = data_of(window);
+    const int scale = w->kind == Q_DISPLAY_WINDOW ? w->window_scale : 1;
+    size_client_area(w->hwnd, window_dpi(w->hwnd), scale * client_width, scale * client_height,
+                     true);
 }
 
 // The back buffer's bitmap stays: the drawing surface keeps using it as its store until the
 // process ends.
 static void win32_destroy(Q_window *window) {
     win32_window_type *w = data_of(window);
-    release_scaled_bitmap(w);
+    for (scaled_view_type &view : w->views) release_view_bitmap(&view);
+    w->view_count = 0;
     if (w->staging_dc) DeleteDC(w->staging_dc);
     if (w->staging_bitmap) DeleteObject(w->staging_bitmap);
     w->staging_dc = nullptr;
@@ -349,19 +481,30 @@ static void win32_post_quit(int exit_code) {
     PostQuitMessage(exit_code);
 }
 
-// Waits for a message, or until timeout_ns have passed, for a paced loop.
-static void wait_for_messages(std::int64_t timeout_ns) {
+static void win32_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(Q_wait_milliseconds(timeout_ns)),
                                 QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-static void win32_wait_for_events(Q_window * /*window*/, std::int64_t timeout_ns) {
-    wait_for_messages(timeout_ns);
+// Empties the thread's queue as a message loop does: each message to its window's procedure
+// (and so to the toolkit's) through DispatchMessageA, which may destroy the window. The quit
+// message ends the emptying and goes on the toolkit's queue, where the host loop takes it. A
+// close asked for from outside (a signal) closes the window the ordinary way.
+static void win32_gather_events(Q_window * /*window*/) {
+    if (Q_take_close_request() && main_window.hwnd) PostMessageA(main_window.hwnd, WM_CLOSE, 0, 0);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            Q_post_message(nullptr, Q_WM_QUIT, msg.wParam, 0);
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
 }
 
-// Windows delivers messages itself, through DispatchMessageA: nothing to gather.
 static const Q_window_backend win32_backend = {
-    .gather_events = nullptr,
+    .gather_events = win32_gather_events,
     .present = win32_present,
     .show = win32_show,
     .resize = win32_resize,
@@ -375,22 +518,69 @@ static const Q_window_backend win32_backend = {
     .wait_for_events = win32_wait_for_events,
 };
 
-// Where the picture's area lies in the client area, and the rule's placement of the picture
-// on it: the whole client area, but for the screensaver, whose window covers every monitor
-// and whose picture goes on the primary one.
-static void place_picture_area(win32_window_type *w) {
+// The monitors' rectangles on the desktop, at most most_views of them.
+struct monitor_list_type {
+    RECT monitors[most_views];
+    int count;
+};
+
+static BOOL CALLBACK add_monitor(HMONITOR /*monitor*/, HDC /*dc*/, LPRECT rectangle, LPARAM list) {
+    auto *monitors = reinterpret_cast<monitor_list_type *>(list);
+    if (monitors->count < most_views) monitors->monitors[monitors->count++] = *rectangle;
+    return TRUE;
+}
+
+// Lays out the views of the client area as it is now and returns the program's client size:
+// in the program's own window, the client area divided by its scale (one view where that is 2
+// or more); under the screensaver, a view on every monitor, the same picture on all
+// (Q_place_picture_on_areas); in the other modes, one view of the whole client area by the
+// scaling rule.
+static void place_views(win32_window_type *w, int *picture_width, int *picture_height) {
     RECT client;
     GetClientRect(w->hwnd, &client);
-    w->area = client;
+    monitor_list_type areas{};
     if (w->kind == Q_DISPLAY_SCREENSAVER) {
-        POINT origin = {0, 0};  // the primary monitor's top-left, in screen coordinates
-        ScreenToClient(w->hwnd, &origin);
-        const RECT primary = {origin.x, origin.y, origin.x + GetSystemMetrics(SM_CXSCREEN),
-                              origin.y + GetSystemMetrics(SM_CYSCREEN)};
-        if (!IntersectRect(&w->area, &client, &primary)) w->area = client;
+        // Monitors in the window's own coordinates: the window's origin is the desktop's
+        // top-left, to the left of and above the primary monitor where others lie there.
+        EnumDisplayMonitors(nullptr, nullptr, add_monitor, reinterpret_cast<LPARAM>(&areas));
+        POINT origin = {0, 0};
+        ClientToScreen(w->hwnd, &origin);
+        for (int m = 0; m < areas.count; ++m) OffsetRect(&areas.monitors[m], -origin.x, -origin.y);
     }
-    w->placement = Q_place_picture(w->area.right - w->area.left, w->area.bottom - w->area.top,
-                                   w->largest_side);
+    if (areas.count == 0) {
+        areas.monitors[0] = client;
+        areas.count = 1;
+    }
+    Q_area_size sizes[most_views];
+    Q_picture_placement placements[most_views];
+    for (int m = 0; m < areas.count; ++m) {
+        sizes[m] = {areas.monitors[m].right - areas.monitors[m].left,
+                    areas.monitors[m].bottom - areas.monitors[m].top};
+    }
+    int count = areas.count;
+    if (w->kind == Q_DISPLAY_WINDOW) {
+        const int scale = std::max(w->window_scale, 1);
+        *picture_width = std::max<int>(client.right / scale, 1);
+        *picture_height = std::max<int>(client.bottom / scale, 1);
+        placements[0] = Q_picture_placement{scale, 0, 0, 0, client.right, client.bottom};
+        if (scale == 1) count = 0;
+    } else if (w->kind == Q_DISPLAY_SCREENSAVER) {
+        Q_place_picture_on_areas(sizes, count, w->largest_side, placements);
+        *picture_width = *picture_height = placements[0].side;
+    } else {
+        placements[0] = Q_place_picture(sizes[0].width, sizes[0].height, w->largest_side);
+        *picture_width = *picture_height = placements[0].side;
+    }
+    for (int i = 0; i < most_views; ++i) {
+        scaled_view_type &view = w->views[i];
+        if (i >= count) {
+            release_view_bitmap(&view);
+            continue;
+        }
+        view.area = areas.monitors[i];
+        view.placement = placements[i];
+    }
+    w->view_count = count;
 }
 
 // Has the window closed the ordinary way (WM_CLOSE), once.
@@ -422,7 +612,13 @@ static bool display_mode_message(UINT message, WPARAM wparam, LPARAM *lparam, LR
     *result = 0;
     switch (w->kind) {
         case Q_DISPLAY_WINDOW:
-            return false;
+            if (message == WM_DPICHANGED) {
+                // Moved onto a monitor of another scale (or the scale changed): the window is
+                // sized again for it where Windows suggests, its picture the same size.
+                fit_window_to_dpi(w, LOWORD(wparam), *reinterpret_cast<const RECT *>(*lparam));
+                return true;
+            }
+            break;
         case Q_DISPLAY_SCREENSAVER:
             // The screensaver ends at the user's first touch: a key, a button, the pointer moved
             // more than a few pixels from where it was, or another window taking activation.
@@ -500,7 +696,8 @@ static bool display_mode_message(UINT message, WPARAM wparam, LPARAM *lparam, LR
             }
             break;
     }
-    if (message == WM_DISPLAYCHANGE && w->kind != Q_DISPLAY_IN_WINDOW) {
+    if (message == WM_DISPLAYCHANGE && w->kind != Q_DISPLAY_IN_WINDOW &&
+        w->kind != Q_DISPLAY_WINDOW) {
         const RECT screen = screen_rectangle(w->kind);
         SetWindowPos(w->hwnd, nullptr, screen.left, screen.top, screen.right - screen.left,
                      screen.bottom - screen.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -512,11 +709,18 @@ static bool display_mode_message(UINT message, WPARAM wparam, LPARAM *lparam, LR
         case WM_LBUTTONUP:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP: {
-            // Client positions are signed 16-bit; the picture's pixel under them goes on.
-            const int x = static_cast<short>(LOWORD(*lparam)) - w->area.left;
-            const int y = static_cast<short>(HIWORD(*lparam)) - w->area.top;
+            if (w->view_count == 0) break;  // the picture 1:1: positions go on unchanged
+            // Client positions are signed 16-bit; the picture's pixel under them, in the view
+            // they fall in (else the first), goes on.
+            const POINT at = {static_cast<short>(LOWORD(*lparam)),
+                              static_cast<short>(HIWORD(*lparam))};
+            const scaled_view_type *view = &w->views[0];
+            for (int i = 0; i < w->view_count; ++i) {
+                if (PtInRect(&w->views[i].area, at)) view = &w->views[i];
+            }
             int picture_x = 0, picture_y = 0;
-            Q_area_to_picture(w->placement, x, y, &picture_x, &picture_y);
+            Q_area_to_picture(view->placement, at.x - view->area.left, at.y - view->area.top,
+                              &picture_x, &picture_y);
             *lparam = static_cast<LPARAM>(Q_make_point_lparam(picture_x, picture_y));
             break;
         }
@@ -546,26 +750,25 @@ static LRESULT CALLBACK window_procedure(HWND hwnd, UINT message, WPARAM wparam,
     if (display_mode_message(message, wparam, &lparam, &handled)) return handled;
     switch (message) {
         case WM_CREATE: {
-            // Start-up reads the client size to size the back buffer: in the scaled modes the
-            // rule's square.
-            RECT client;
-            GetClientRect(hwnd, &client);
-            if (main_window.kind != Q_DISPLAY_WINDOW) {
-                place_picture_area(&main_window);
-                client = RECT{0, 0, main_window.placement.side, main_window.placement.side};
-            }
-            Q_record_client_size(window, client.right - client.left, client.bottom - client.top);
+            // Start-up reads the client size to size the back buffer: the picture's.
+            int width = 1, height = 1;
+            place_views(&main_window, &width, &height);
+            Q_record_client_size(window, width, height);
             break;
         }
-        case WM_SIZE:
-            if (main_window.kind != Q_DISPLAY_WINDOW) {
-                place_picture_area(&main_window);
-                const int side = main_window.placement.side;
-                Q_record_client_size(window, side, side);
-                return Q_send_message(window, message, wparam, Q_make_point_lparam(side, side));
-            }
-            Q_record_client_size(window, LOWORD(lparam), HIWORD(lparam));
+        case WM_SIZE: {
+            // Minimized, the window is seen by nobody: the loop rests until it is restored, and
+            // the client area keeps its size meanwhile, as the program knows it.
+            Q_set_window_seen(window, wparam != SIZE_MINIMIZED);
+            if (wparam == SIZE_MINIMIZED) return 0;
+            int width = 1, height = 1;
+            place_views(&main_window, &width, &height);
+            Q_record_client_size(window, width, height);
+            // Scaled, the program hears of the picture's size; 1:1, the message is Windows' own.
+            if (main_window.view_count > 0)
+                return Q_send_message(window, message, wparam, Q_make_point_lparam(width, height));
             break;
+        }
         case WM_ERASEBKGND:
             // Windows is about to paint the class background over the client area.
             Q_expose_window(window);
@@ -599,7 +802,7 @@ Q_window *Q_create_main_window(const Q_window_description *description,
                                Q_window_procedure procedure) {
     const char *title = description->title;
     if (main_window.window) {
-        std::fprintf(stderr, "%s: only one window can be open at a time\n", title);
+        Q_print_for_user(stderr, "%s: only one window can be open at a time\n", title);
         return nullptr;
     }
     if (registered_class.empty()) {
@@ -621,8 +824,8 @@ Q_window *Q_create_main_window(const Q_window_description *description,
         wndclass.lpszClassName = title;
         wndclass.hIconSm = wndclass.hIcon;
         if (RegisterClassExA(&wndclass) == 0) {
-            std::fprintf(stderr, "%s: the window class could not be registered (error %lu)\n",
-                         title, GetLastError());
+            Q_print_for_user(stderr, "%s: the window class could not be registered (error %lu)\n",
+                             title, GetLastError());
             return nullptr;
         }
         registered_class = title;
@@ -637,8 +840,11 @@ Q_window *Q_create_main_window(const Q_window_description *description,
     int outer_width = description->outer_width, outer_height = description->outer_height;
     DWORD style = WS_OVERLAPPEDWINDOW, extended_style = 0;
     HWND parent = nullptr;
+    main_window.window_scale = 1;
     switch (mode.kind) {
         case Q_DISPLAY_WINDOW:
+            main_window.window_scale = place_program_window(description, style, extended_style, &x,
+                                                            &y, &outer_width, &outer_height);
             break;
         case Q_DISPLAY_FULLSCREEN: {
             // A borderless window over the primary monitor, in its current mode.
@@ -667,8 +873,9 @@ Q_window *Q_create_main_window(const Q_window_description *description,
             parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(mode.window_id));
             RECT parent_client;
             if (!IsWindow(parent) || !GetClientRect(parent, &parent_client)) {
-                std::fprintf(stderr, "%s: bad --window-id '%llu': no such window\n",
-                             mode.program_name, static_cast<unsigned long long>(mode.window_id));
+                Q_print_for_user(stderr, "%s: bad --window-id '%llu': no such window\n",
+                                 mode.program_name,
+                                 static_cast<unsigned long long>(mode.window_id));
                 Q_refuse_display_mode();
                 return nullptr;
             }
@@ -688,8 +895,8 @@ Q_window *Q_create_main_window(const Q_window_description *description,
                                 outer_width, outer_height, parent, nullptr, instance(), nullptr);
     if (hwnd == nullptr) {
         Q_set_message_box_handler(nullptr);
-        std::fprintf(stderr, "%s: the window could not be created (error %lu)\n", title,
-                     GetLastError());
+        Q_print_for_user(stderr, "%s: the window could not be created (error %lu)\n", title,
+                         GetLastError());
         return nullptr;
     }
     if (mode.kind == Q_DISPLAY_SCREENSAVER) ShowCursor(FALSE);
@@ -699,35 +906,7 @@ Q_window *Q_create_main_window(const Q_window_description *description,
 }
 
 int Q_run_main_loop(Q_window *window, Q_host_loop host) {
-    MSG msg;
-    for (;;) {
-        if (Q_take_close_request() && main_window.hwnd)
-            PostMessageA(main_window.hwnd, WM_CLOSE, 0, 0);
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            continue;
-        }
-        // Messages the toolkit queued itself come next; then, with nothing waiting, a frame,
-        // once it is due where the run is paced.
-        int exit_code = 0;
-        if (!host.handle_waiting_messages(&exit_code)) return exit_code;
-        if (main_window.window == window && window != nullptr) {
-            if (host.pacer != nullptr) {
-                const std::int64_t wait = Q_time_to_next_frame(host.pacer);
-                if (wait > 0) {
-                    wait_for_messages(wait);
-                    continue;
-                }
-            }
-            host.idle_frame(window);
-            if (host.pacer != nullptr) Q_frame_shown(host.pacer);
-        } else {
-            // The window is gone and its quit message not yet here: nothing to draw.
-            WaitMessage();
-        }
-    }
+    return Q_run_host_loop(window, host);
 }
 
 void Q_shutdown_platform(void) {

@@ -13,6 +13,7 @@ const Q_window_description Q_program_window = {
     .max_client_width = 64,
     .max_client_height = 64,
 };
+const char Q_program_version[] = "quits_early 1.0";
 
 static Q_window *window = nullptr;
 static int steps = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # debian_package.sh -- the .deb that cpack makes installs with apt, declares a package for
 # every library the programs are linked with, runs (the installed ostrand-capture writes a
-# PNG and a GIF) and is removed again. It changes the machine's installed packages, so it
+# PNG and a GIF), is found by man and by AppStream's own client, and is removed again. It changes the machine's installed packages, so it
 # needs root and leaves alone a machine that has an ostrand package already.
 # Usage: debian_package.sh CPACK BUILD_DIR. Exits 77 (skip) where it cannot run.
 set -euo pipefail
@@ -77,7 +77,9 @@ apt-get install -y -o DPkg::Lock::Timeout=300 "$deb" >"$work/apt.log" 2>&1 ||
     fail "ostrand-capture on the PATH is not the installed one: $(command -v ostrand-capture)"
 for file in /usr/bin/ostrand /usr/share/applications/ostrand.desktop \
     /usr/share/icons/hicolor/256x256/apps/ostrand.png /usr/libexec/xscreensaver/ostrand \
-    /usr/share/xscreensaver/config/ostrand.xml; do
+    /usr/share/xscreensaver/config/ostrand.xml \
+    /usr/share/metainfo/org.example.ostrand.metainfo.xml /usr/share/doc/ostrand/copyright \
+    /usr/share/doc/ostrand/changelog.gz; do
     [ -f "$file" ] || fail "the package did not install $file"
 done
 # Where XScreenSaver runs it, the program runs (and takes the daemon's flag).
@@ -85,9 +87,24 @@ done
     fail "/usr/libexec/xscreensaver/ostrand does not run"
 
 for page in ostrand ostrand-capture; do
-    [ "$(man -w "$page" 2>/dev/null)" = "/usr/share/man/man1/$page.1" ] ||
+    [ "$(man -w "$page" 2>/dev/null)" = "/usr/share/man/man1/$page.1.gz" ] ||
         fail "man does not find the page of $page"
 done
+
+# What a software centre lists: AppStream's client, with its cache made anew, finds the
+# program by its id, with its name, its summary and this release.
+timeout 300 appstreamcli refresh-cache --force >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli refresh-cache failed: $(tail -n 5 "$work/appstream.log")"
+listing=$(timeout 60 appstreamcli get --details org.example.ostrand 2>&1) ||
+    fail "AppStream does not list org.example.ostrand: $listing"
+echo "AppStream lists it:"
+sed -n '1,5s/^/    /p' <<<"$listing"
+for line in 'Identifier: org.example.ostrand' 'Name: Ostrand' 'Summary: A Mandelbrot'; do
+    grep -q "^$line" <<<"$listing" || fail "AppStream's listing lacks '$line': $listing"
+done
+timeout 60 appstreamcli dump org.example.ostrand 2>&1 |
+    grep -q "<release [^>]*version=\"$(dpkg-deb -f "$deb" Version)\"" ||
+    fail "AppStream's entry does not name this release"
 
 # Every library either program needs comes from a package the .deb depends on.
 for program in /usr/bin/ostrand /usr/bin/ostrand-capture; do

@@ -29,6 +29,8 @@ const contentTypes = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json',
+    '.png': 'image/png',
 };
 
 // Serves the files of directory (not below it) on 127.0.0.1 at a port the system picks.

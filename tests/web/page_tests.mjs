@@ -1,14 +1,19 @@
 // page_tests.mjs -- the program's page in Debian's chromium, headless, driven through
 // puppeteer-core: scripted runs match the Linux capture tool pixel for pixel, real clicks
 // open the help panel, the page animates and fits many frames into a refresh, it sits 1:1 at
-// the top-left of a screenshot, and a malformed address stops it with a message.
+// the top-left of a screenshot on a black page whose writing stays readable, a malformed
+// address stops it with a message, and the page is an app: its manifest reads without errors,
+// the browser can install it, it opens and runs with the server gone, and a new build
+// replaces the one it keeps.
 //
 // Environment: OSTRAND_WEB_DIR (build/web), OSTRAND_CAPTURE (the Linux ostrand-capture),
 // OSTRAND_WEB_TEST_OUT (a folder for the reference PNGs and the screenshot).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import { canvasBox, decodePng, launchBrowser, openPage as openTab, readCanvas, screenshot, serveDirectory,
@@ -379,10 +384,10 @@ test('a screenshot shows the canvas 1:1 at the top-left of a plain page', { time
         const { differing, first } = compare(shot, canvas, { right: 892, bottom: 866 });
         assert.equal(differing, 0, `first difference: ${JSON.stringify(first)}`);
         assert.ok(litPixels(canvas, { left: 0, top: 0, right: 892, bottom: 866 }) > 1000, 'the canvas is dark');
-        // Beyond the canvas is the page's own plain background.
+        // Beyond the canvas is the page's own plain background, black.
         for (const [x, y] of [[892, 0], [999, 999], [0, 866], [500, 900]]) {
             const i = (y * shot.width + x) * 4;
-            assert.deepEqual([...shot.rgba.subarray(i, i + 3)], [255, 255, 255], `at ${x},${y}`);
+            assert.deepEqual([...shot.rgba.subarray(i, i + 3)], [0, 0, 0], `at ${x},${y}`);
         }
     } finally {
         await page.close();
@@ -433,6 +438,180 @@ describe('a malformed address is refused on the page and in the console, and not
             assert.ok(page.consoleLines.some((line) => line.includes("ignoring 'utm_source'")), page.consoleLines.join('\n'));
         } finally {
             await page.close();
+        }
+    });
+});
+
+// The contrast ratio of two CSS colours ('rgb(r, g, b)'), as the web's accessibility
+// guidelines define it: 1 for the same colour, 21 for black on white.
+function contrast(a, b) {
+    const luminance = (color) => {
+        const [r, g, b] = color.match(/[\d.]+/g).slice(0, 3).map((v) => {
+            const c = Number(v) / 255;
+            return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+test('on the black page the message line and the full-screen button stay readable', { timeout: 30000 }, async () => {
+    // A refused address shows the message line; the button is shown where a run starts.
+    for (const query of ['frames=many', 'clock=5']) {
+        const page = await openPage(query);
+        try {
+            await page.waitForSelector(query === 'clock=5' ? '#fullscreen:not([hidden])' : '#message:not([hidden])');
+            const colours = await page.evaluate(() => {
+                const style = (id) => getComputedStyle(document.getElementById(id));
+                return { page: getComputedStyle(document.body).backgroundColor, message: style('message').color,
+                         messageBackground: style('message').backgroundColor, button: style('fullscreen').color,
+                         buttonBackground: style('fullscreen').backgroundColor };
+            });
+            assert.equal(colours.page, 'rgb(0, 0, 0)');
+            // The message line has no background of its own: the page's shows through.
+            assert.equal(colours.messageBackground, 'rgba(0, 0, 0, 0)');
+            assert.ok(contrast(colours.message, colours.page) >= 7, JSON.stringify(colours));
+            assert.ok(contrast(colours.button, colours.buttonBackground) >= 7, JSON.stringify(colours));
+        } finally {
+            await page.close();
+        }
+    }
+});
+
+describe('the page as an app', () => {
+    // The manifest as the browser reads it, through the DevTools protocol.
+    async function appManifest(page) {
+        const session = await page.createCDPSession();
+        try {
+            return await session.send('Page.getAppManifest', {});
+        } finally {
+            await session.detach();
+        }
+    }
+
+    test('the manifest reads without errors, with the program\'s name, black colours and icons of its own frame',
+         { timeout: 60000 }, async () => {
+        const page = await openPage('clock=5');
+        try {
+            const { url, errors, data } = await appManifest(page);
+            assert.equal(url, `${server.base}/ostrand.webmanifest`);
+            assert.deepEqual(errors, []);
+            const manifest = JSON.parse(data);
+            assert.equal(manifest.name, 'Ostrand');
+            assert.equal(new URL(manifest.start_url, url).href, `${server.base}/ostrand.html`);
+            assert.equal(manifest.display, 'standalone');
+            assert.equal(manifest.background_color, '#000000');
+            assert.equal(manifest.theme_color, '#000000');
+            assert.equal(await page.$eval('meta[name="theme-color"]', (meta) => meta.content), '#000000');
+            // Each icon is the frame the desktop icon shows, drawn at its size by the capture tool.
+            assert.deepEqual(manifest.icons.map((icon) => icon.sizes).sort(), ['192x192', '512x512']);
+            for (const icon of manifest.icons) {
+                const side = Number(icon.sizes.split('x')[0]);
+                const response = await fetch(new URL(icon.src, url));
+                assert.equal(response.status, 200, icon.src);
+                const served = decodePng(Buffer.from(await response.arrayBuffer()));
+                const drawn = captureRun(`clock=1&frames=60&size=${side}x${side}`, `icon-${side}`);
+                assert.deepEqual([served.width, served.height], [side, side]);
+                const { differing, first } = compare(served, drawn);
+                assert.equal(differing, 0, `${icon.src}: first difference ${JSON.stringify(first)}`);
+                assert.ok(litPixels(served, { left: 0, top: 0, right: side, bottom: side }) > side * side / 50,
+                          `${icon.src} is (nearly) black`);
+            }
+        } finally {
+            await page.close();
+        }
+    });
+
+    test('chromium finds nothing that keeps it from installing the page', { timeout: 60000 }, async () => {
+        const page = await openPage('clock=5');
+        try {
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            const session = await page.createCDPSession();
+            const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+            await session.detach();
+            assert.deepEqual(installabilityErrors, []);
+        } finally {
+            await page.close();
+        }
+    });
+
+    // The page, served from a folder of its own on a server of its own (an origin of its own,
+    // so its service worker and caches are its alone), visited once, until its service worker
+    // has taken it over. Returns { page, site, folder }.
+    async function visitOwnCopy(query) {
+        const folder = mkdtempSync(join(tmpdir(), 'ostrand-web-app-'));
+        cpSync(webDir, folder, { recursive: true, filter: (source) => !source.includes('CMakeFiles') });
+        const site = await serveDirectory(folder);
+        const page = await openTab(chromium.browser, `${site.base}/ostrand.html?${query}`);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await waitUntil(() => page.evaluate(() => navigator.serviceWorker.controller !== null),
+                        () => 'the service worker never took the page over');
+        return { page, site, folder };
+    }
+
+    const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+    test('once loaded, the page opens and animates with the server stopped, whatever its address asks',
+         { timeout: 90000 }, async () => {
+        const { page, site, folder } = await visitOwnCopy('clock=5');
+        try {
+            await site.close();
+            // Nothing answers any more but what the page keeps.
+            await page.goto(`${site.base}/ostrand.html?clock=9&fps=40`, { waitUntil: 'load' });
+            const reached = await page.evaluate(() => fetch('not-kept.txt').then(() => true, () => false));
+            assert.equal(reached, false, 'the server still answers');
+            await page.waitForSelector('#canvas:not([hidden])');
+            const first = await readCanvas(page);
+            await nextPicture(page, first, 'offline, the picture never changed');
+            assert.equal(await page.title(), 'Ostrand Fractal Test');
+        } finally {
+            await page.close();
+            await site.close();
+            rmSync(folder, { recursive: true, force: true });
+        }
+    });
+
+    test('a new build replaces the kept one, named by the version and the files\' hash',
+         { timeout: 90000 }, async () => {
+        // A run that has ended: a page making frames as fast as it can holds the browser's
+        // update back for a long while on a small machine, and the update is what is tested.
+        const { page, site, folder } = await visitOwnCopy('clock=5&frames=2');
+        try {
+            const [before] = await cacheNames(page);
+            assert.deepEqual(await cacheNames(page), [before]);
+            assert.match(before, /^ostrand-0\.1-[0-9a-f]{16}$/);
+            // A build whose page differs: the worker written out again as the build writes it.
+            const worker = join(folder, 'ostrand-service-worker.js');
+            const files = [...readFileSync(worker, 'utf8').match(/const cachedFiles = \[(.*)\];/)[1]
+                .matchAll(/'([^']+)'/g)].map((match) => match[1]);
+            const pagePath = join(folder, 'ostrand.html');
+            writeFileSync(pagePath, readFileSync(pagePath, 'utf8').replace('</body>', '<!-- rebuilt -->\n</body>'));
+            const webSource = fileURLToPath(new URL('../../platform/web/', import.meta.url));
+            execFileSync('cmake', [`-DTEMPLATE=${webSource}Q_web_service_worker.js.in`, `-DOUTPUT=${worker}`,
+                                   `-DDIRECTORY=${folder}`, '-DNAME=ostrand', '-DVERSION=0.1',
+                                   `-DFILES=${files.join(',')}`, '-P', `${webSource}Q_web_service_worker.cmake`]);
+            // The browser looks for a new worker (as it does on its own after navigations, at
+            // a time of its choosing: here at once); the new one takes over, keeps the new
+            // files and drops the old ones, and the page opened again is the new build's.
+            await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+            await waitUntil(async () => {
+                await page.reload({ waitUntil: 'load' });
+                const names = await cacheNames(page);
+                return names.length === 1 && names[0] !== before &&
+                    (await page.content()).includes('<!-- rebuilt -->');
+            }, () => 'the new build never replaced the kept one', 30000, 500);
+            const [after] = await cacheNames(page);
+            assert.match(after, /^ostrand-0\.1-[0-9a-f]{16}$/);
+            // And it is what opens offline.
+            await site.close();
+            await page.reload({ waitUntil: 'load' });
+            assert.ok((await page.content()).includes('<!-- rebuilt -->'));
+            await page.waitForSelector('#canvas:not([hidden])');
+        } finally {
+            await page.close();
+            await site.close();
+            rmSync(folder, { recursive: true, force: true });
         }
     });
 });

@@ -8,18 +8,8 @@
 # virtual display can run.
 set -uo pipefail
 
-exe=$1
-shot_dir=${3:-}
-# shellcheck source=../e2e/display_harness.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../e2e/display_harness.sh" "$exe" "$2"
-
-require_tools Xvfb xdotool xwd wine
-
-ostrand=$work/assertion_box.exe.sh
-printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$ostrand"
-chmod +x "$ostrand"
-# Whatever the program leaves in Wine's session ends with the test.
-cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
+# shellcheck source=wine_harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wine_harness.sh" "$1" "$2" "${3:-}"
 
 start_virtual_display
 
@@ -33,11 +23,7 @@ box_holds_then_aborts() {
     alive "$app_pid" || fail "the process ended before the box was dismissed ($1)"
     grep -qx 'Assertion (index <= 255) failed in "Q_graphics_library" on line [0-9]*.\?' \
         "$work/ostrand.err" || fail "stderr does not hold the assertion's line ($1): $(cat "$work/ostrand.err")"
-    if [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null; then
-        mkdir -p "$shot_dir"
-        timeout 30 xwd -silent -id "$box" | xwdtopnm 2>/dev/null |
-            pnmtopng >"$shot_dir/assertion-$1.png" 2>/dev/null
-    fi
+    window=$box shot "assertion-$1" && keep_png "assertion-$1"
     # The box's OK button answers Return; then the process aborts.
     focus_window "$box"
     xdo key Return

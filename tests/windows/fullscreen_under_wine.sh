@@ -8,23 +8,9 @@
 # come from the caller. Exit 77 where no virtual display can run.
 set -uo pipefail
 
-exe=$(realpath "$1")
-shot_dir=${3:-}
-# shellcheck source=../e2e/display_harness.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../e2e/display_harness.sh" "$exe" "$2"
-
-require_tools Xvfb xdotool xwd xwininfo wine
-
-ostrand=$work/ostrand.exe.sh
-printf '#!/bin/sh\nexec wine "%s" --fullscreen --fps 60\n' "$exe" >"$ostrand"
-chmod +x "$ostrand"
-# Whatever the program leaves in Wine's session ends with the test.
-cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
-keep_png() {
-    [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
-    mkdir -p "$shot_dir"
-    xwdtopnm "$work/$1.xwd" 2>/dev/null | pnmtopng >"$shot_dir/fullscreen-$1.png" 2>/dev/null
-}
+# shellcheck source=wine_harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wine_harness.sh" "$1" "$2" "${3:-}"
+through_wine --fullscreen --fps 60
 
 start_virtual_display -screen 0 1280x1024x24
 start_program
@@ -41,11 +27,11 @@ poll 60 "the fractal shows inside the panel's area" shot_is_lit first "${panel[@
 "$probe" black "$work/first.xwd" 0 0 128 1024 >/dev/null &&
     "$probe" black "$work/first.xwd" 1152 0 1280 1024 >/dev/null ||
     fail "the screen is not black beside the picture's square"
-keep_png first
+keep_png fullscreen-first first
 # Picture pixel (50, 30), in the info hot spot, is the block at screen (228, 60).
 xdo mousemove --window "$window" 229 61 click 1
 poll 60 "the help panel is up (all black)" shot_is_black help "${panel[@]}"
-keep_png help
+keep_png fullscreen-help help
 focus_window "$window"
 xdo key Escape
 ends_with Esc 0

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # installer_under_wine.sh -- the Windows installer run silently under Wine, as an
 # administrator's script would: it installs both programs, the screensaver where Windows
-# lists screensavers, a Start menu entry and an uninstaller listed among installed programs;
-# the installed ostrand-capture.exe draws the Linux capture's picture; the uninstaller, run
-# silently, takes every one of them away again.
-# Usage: installer_under_wine.sh INSTALLER LINUX_CAPTURE PNG_COMPARE. Wine's prefix comes from
-# the caller. The install folder has no spaces: Wine quotes an argument that holds one, and
-# the installer would take the quotes as part of the folder.
+# lists screensavers, a Start menu entry and an uninstaller listed among installed programs,
+# and the licence texts of the program and of what its executables carry; the installed
+# programs tell the project's version and ostrand-capture.exe draws the Linux capture's
+# picture; the uninstaller, run silently, takes every one of them away again.
+# Usage: installer_under_wine.sh INSTALLER LINUX_CAPTURE PNG_COMPARE VERSION. Wine's prefix
+# comes from the caller. The install folder has no spaces: Wine quotes an argument that holds
+# one, and the installer would take the quotes as part of the folder.
 set -uo pipefail
 
 installer=$1
 linux_capture=$2
 png_compare=$3
+version=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -49,6 +51,26 @@ tr -d '\r' <"$work/key.txt" | grep -q 'DisplayName.*REG_SZ.*Ostrand$' &&
     tr -d '\r' <"$work/key.txt" | grep -qi "UninstallString.*C:\\\\$folder\\\\Uninstall.exe" ||
     fail "the installed programs' entry lacks the name or the uninstaller: $(cat "$work/key.txt")"
 echo "listed among installed programs: $(tr -d '\r' <"$work/key.txt" | grep -c REG_) values"
+
+# The licences: Ostrand's own, word for word, and Highway's, GCC's runtime's (with its
+# exception) and MinGW-w64's (winpthreads among it), each with its full text.
+cmp -s "$installed/licences/Ostrand.txt" "$(dirname "$0")/../../LICENSE" ||
+    fail "licences/Ostrand.txt is not LICENSE"
+for licence in 'Highway:Apache License' \
+    'GCC-runtime-libstdc++-libgcc:GCC RUNTIME LIBRARY EXCEPTION' \
+    'GCC-runtime-libstdc++-libgcc:GNU GENERAL PUBLIC LICENSE' \
+    'MinGW-w64-runtime-winpthreads:winpthreads'; do
+    file=$installed/licences/${licence%%:*}.txt
+    grep -q "${licence#*:}" "$file" 2>/dev/null || fail "${file#"$prefix/"} lacks '${licence#*:}'"
+done
+echo "licences: $(cd "$installed/licences" && echo *)"
+
+# Both installed programs say the project's version, where and as they print --help.
+for program in ostrand ostrand-capture; do
+    said=$(cd "$installed" && timeout 120 wine "./$program.exe" --version </dev/null 2>/dev/null | tr -d '\r')
+    [ "$said" = "$program $version" ] || fail "$program.exe --version says '$said', not '$program $version'"
+done
+echo "--version: ostrand $version, ostrand-capture $version"
 
 # The installed capture tool, run from its own folder, draws what the Linux one draws.
 arguments=(--size 96x64 --frames 30 --clock 2024 --move 40,30@10)

@@ -3,8 +3,8 @@
 # a temporary folder: that they are single static executables; the unit tests built for
 # Windows (in a virtual X display, for those of the real window); ostrand-capture.exe against
 # the Linux ostrand-capture, frame by frame and row by row; the real window driven with the
-# mouse and keyboard; the whole screen, the screensaver (ostrand.scr) and the installer,
-# silently. The last line sums up: "windows: N passed, M failed, K skipped"; a unit test that
+# mouse and keyboard, minimized, and on a monitor at 200%; where help and errors go without
+# streams; the whole screen, the screensaver (ostrand.scr) and the installer, silently. The last line sums up: "windows: N passed, M failed, K skipped"; a unit test that
 # passed only when run a second time is named above it on a line "flaky: NAME". Every wait
 # has a deadline, and the whole run is given OSTRAND_WINDOWS_TEST_SECONDS (default 2400).
 # Usage: tests/windows/run_windows_tests.sh [WINDOWS_BUILD [LINUX_BUILD]]
@@ -41,7 +41,9 @@ trap 'echo "run_windows_tests: ended from outside (time bound or signal)" >&2; e
 trap 'exit 130' INT
 
 # check NAME COMMAND...: runs one check, its output indented; exit 77 counts as skipped. A
-# check that counts what it ran itself sets counted_by_itself, and is not counted again.
+# check that counts what it ran itself sets counted_by_itself, and is not counted again. A
+# check that passed but could not judge a part of itself says so on a line "SKIP: WHAT"
+# (skip_check, wine_harness.sh): each such part counts as skipped too.
 counted_by_itself=''
 check() {
     local name=$1 status counts
@@ -55,7 +57,11 @@ check() {
     counts=1
     [ -n "$counted_by_itself" ] && counts=0
     case $status in
-        0) passed=$((passed + counts)); echo "   passed: $name" ;;
+        0)
+            passed=$((passed + counts))
+            skipped=$((skipped + $(grep -c '^SKIP: ' "$work/check.out")))
+            echo "   passed: $name"
+            ;;
         77) skipped=$((skipped + counts)); echo "   skipped: $name" ;;
         *) failed=$((failed + counts)); echo "   FAILED: $name (exit $status)" ;;
     esac
@@ -280,7 +286,15 @@ end_wine_session
 virtual_display_stop
 unset DISPLAY
 check "the window under Wine" bash "$here/window_under_wine.sh" "$windows_build/ostrand.exe" \
-    "$linux_build/tests/xwd_probe" "$windows_build/screenshots"
+    "$linux_build/tests/xwd_probe" "$windows_build/tests/window_command.exe" \
+    "$windows_build/screenshots"
+end_wine_session
+check "the window on a monitor at 200%" bash "$here/scaled_window_under_wine.sh" \
+    "$windows_build/ostrand.exe" "$linux_build/tests/xwd_probe" "$windows_build/screenshots"
+end_wine_session
+check "help and errors, redirected, on the starter's console, in a box" bash \
+    "$here/messages_under_wine.sh" "$windows_build" "$linux_build/tests/xwd_probe" \
+    "$windows_build/screenshots"
 end_wine_session
 check "a failed assertion's message box" bash "$here/assertion_box_under_wine.sh" \
     "$windows_build/tests/assertion_box.exe" "$linux_build/tests/xwd_probe" \
@@ -300,8 +314,9 @@ installer_silently() {
     local installer
     installer=$(ls "$windows_build"/ostrand-*-win64.exe 2>/dev/null | head -n 1)
     [ -n "$installer" ] || { echo "no installer in $windows_build (scripts/windows makes it)"; return 77; }
+    local version=${installer##*/ostrand-}
     bash "$here/installer_under_wine.sh" "$installer" "$linux_build/tools/ostrand-capture" \
-        "$linux_build/tests/png_compare"
+        "$linux_build/tests/png_compare" "${version%-win64.exe}"
 }
 check "the installer, silently" installer_silently
 

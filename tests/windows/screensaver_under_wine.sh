@@ -1,40 +1,28 @@
 #!/usr/bin/env bash
 # screensaver_under_wine.sh -- ostrand.scr under Wine in a virtual X display, as Windows and
-# Control Panel start it: an argument it does not know ends it at once with exit 2; /c shows
-# the settings dialog, which refuses a number out of range and saves one in range; /s covers
-# the whole screen, at the pace the settings saved, stays through a nudge of the pointer and
-# ends with exit 0 when the pointer moves or another program's window takes activation
+# Control Panel start it (the slash forms, and the dash forms too): an argument it does not
+# know ends it at once with exit 2; /c shows the settings dialog, which refuses a number out
+# of range and saves one in range; /s covers the whole screen, the picture centred on its
+# monitor, at the pace the settings saved, stays through a nudge of the pointer and ends with
+# exit 0 when the pointer moves or another program's window takes activation
 # (take_activation.exe); /p fills a window made by preview_parent.exe and ends within a
-# second (and Wine's own delay) of that window's end.
+# second (and Wine's own delay) of that window's end. A screenshot too slow to tell the pace
+# skips that check alone.
 # Usage: screensaver_under_wine.sh OSTRAND_SCR XWD_PROBE PREVIEW_PARENT_EXE TAKE_ACTIVATION_EXE
 #        [SHOT_DIR]. Wine's prefix and WINEDEBUG come from the caller. Exit 77 where no virtual
 #        display can run.
 set -uo pipefail
 
-scr=$(realpath "$1")
 preview_parent=$(realpath "$3")
 take_activation=$(realpath "$4")
-shot_dir=${5:-}
-# shellcheck source=../e2e/display_harness.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../e2e/display_harness.sh" "$scr" "$2"
-
-require_tools Xvfb xdotool xwd xwininfo wine
+# shellcheck source=wine_harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wine_harness.sh" "$1" "$2" "${5:-}"
+scr=$windows_executable
 settings_key='HKCU\Software\Ostrand'
-# Whatever the screensaver leaves in Wine's session ends with the test.
-cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
 
-keep_png() {  # keep_png NAME [WINDOW]: a screenshot of WINDOW (the root) as SHOT_DIR/NAME.png
-    [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
-    mkdir -p "$shot_dir"
-    local which=(-root)
-    [ -n "${2:-}" ] && which=(-id "$2")
-    timeout 30 xwd -silent "${which[@]}" | xwdtopnm 2>/dev/null | pnmtopng >"$shot_dir/$1.png" 2>/dev/null
-}
 # run_scr ARGUMENTS...: starts the screensaver with ARGUMENTS as the harness's program.
 run_scr() {
-    ostrand=$work/scr.sh
-    printf '#!/bin/sh\nexec wine "%s" %s\n' "$scr" "$*" >"$ostrand"
-    chmod +x "$ostrand"
+    through_wine "$@"
     "$ostrand" >"$work/ostrand.out" 2>"$work/ostrand.err" &
     app_pid=$!
 }
@@ -51,7 +39,7 @@ start_virtual_display -screen 0 800x600x24
 timeout 60 wine reg delete "$settings_key" /f >/dev/null 2>&1
 
 # ---- Arguments it does not know: exit 2 and one line naming them, no window.
-for arguments in '/x' '/p' '/p:12ab' '/s /c' '/p 12345'; do
+for arguments in '/x' '-x' '--s' '/p' '/p:12ab' '/s /c' '-s -c' '/p 12345'; do
     # shellcheck disable=SC2086
     timeout 60 wine "$scr" $arguments >/dev/null 2>"$work/refused.err"
     status=$?
@@ -65,7 +53,7 @@ done
 # ---- /c: the dialog shows; 0 is refused with a warning and nothing saved; 2 is saved.
 run_scr /c
 find_window 'Ostrand settings'
-keep_png settings "$window"
+shot settings && keep_png settings
 focus_window "$window"
 xdo type 0  # the number is selected as the dialog opens: this replaces it
 xdo key Return
@@ -95,7 +83,8 @@ field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
 [ "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)" = '0 0 800 600' ] ||
     fail "the screensaver's window is not the whole 800 x 600 screen: $geometry"
 echo "the screensaver covers the screen"
-poll 60 "the picture shows" shot_is_lit first 0 0 800 600
+# The monitor's 600 pixels down hold the picture 1:1, centred, black beside it.
+poll 60 "the picture shows, centred" placed_at screensaver 800 600 100 0 600
 keep_png screensaver
 # The pace: screenshots as fast as they come, for 3 s; at 2 frames a second the picture
 # changes at most about 6 times (the default 60 would change it in nearly every one).
@@ -110,9 +99,14 @@ done
 elapsed=$((SECONDS - started))
 echo "$changes changes in $shots screenshots over ${elapsed} s"
 most=$((2 * elapsed + 2))
-[ "$shots" -gt $((2 * most)) ] || skip "too few screenshots ($shots) to tell the pace"
 [ "$changes" -ge 1 ] || fail "the picture did not change in ${elapsed} s"
-[ "$changes" -le "$most" ] || fail "$changes changes in ${elapsed} s: not the saved 2 frames a second"
+# Too slow a screenshot cannot tell the pace: that check alone is skipped, the rest go on.
+if [ "$shots" -gt $((2 * most)) ]; then
+    [ "$changes" -le "$most" ] ||
+        fail "$changes changes in ${elapsed} s: not the saved 2 frames a second"
+else
+    skip_check "the pace: too few screenshots ($shots) in ${elapsed} s to tell it"
+fi
 # A nudge of a pixel or two is not the user; a move of more than a few is.
 xdo mousemove 402 301
 sleep 1
@@ -122,8 +116,9 @@ ends_with "moving the pointer" 0
 echo "the screensaver ended on the pointer's move"
 timeout 60 wineserver -w
 
-# Another program's window taking activation ends it too.
-run_scr /s
+# Another program's window taking activation ends it too; started by the dash form, as
+# Windows' own screensaver library also takes it.
+run_scr -s
 find_window 'Ostrand Fractal Test'
 sleep 1
 alive "$app_pid" || fail "the screensaver ended by itself"

@@ -1,28 +1,18 @@
 #!/usr/bin/env bash
 # window_under_wine.sh -- drives the Windows program, ostrand.exe, under Wine in a virtual X
 # display as a person would: finds its window by its title, reads its client area from the
-# window, watches the fractal move, opens and closes the help panel with clicks, grows the
-# window, and closes it from the keyboard (Alt+F4, which Windows' default handling turns into
-# WM_CLOSE), expecting exit code 0.
-# Usage: window_under_wine.sh OSTRAND_EXE XWD_PROBE [SHOT_DIR]. Wine's prefix and WINEDEBUG
-# come from the caller. Screenshots are also kept as PNG files in SHOT_DIR, where netpbm can
-# convert them. Exit 77 where no virtual display can run.
+# window, watches the fractal move, opens and closes the help panel with clicks, minimizes it
+# (no frame is made until it is restored, and then the next one: the frame log counts them),
+# grows the window, and closes it from the keyboard (Alt+F4, which Windows' default handling
+# turns into WM_CLOSE), expecting exit code 0.
+# Usage: window_under_wine.sh OSTRAND_EXE XWD_PROBE WINDOW_COMMAND_EXE [SHOT_DIR]. Wine's prefix
+# and WINEDEBUG come from the caller. Screenshots are also kept as PNG files in SHOT_DIR.
+# Exit 77 where no virtual display can run.
 set -uo pipefail
 
-exe=$1
-shot_dir=${3:-}
-# shellcheck source=../e2e/display_harness.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../e2e/display_harness.sh" "$exe" "$2"
-
-require_tools Xvfb xdotool xwd xwininfo wine
-
-# The harness starts "$ostrand"; here that is Wine with the program, in the same process.
-ostrand=$work/ostrand.exe.sh
-printf '#!/bin/sh\nexec wine "%s"\n' "$exe" >"$ostrand"
-chmod +x "$ostrand"
-
-# Whatever the program leaves in Wine's session ends with the test.
-cleanup_commands+=('timeout 30 wineserver -k 2>/dev/null')
+window_command=$(realpath "$3")
+# shellcheck source=wine_harness.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wine_harness.sh" "$1" "$2" "${4:-}"
 
 # Without a display the program says so on one line and exits 1 (timeout's 124: it hung).
 DISPLAY=':65535' timeout 120 "$ostrand" >/dev/null 2>"$work/no_display.err"
@@ -33,13 +23,10 @@ status=$?
 # Wine's session keeps the display its first program found: end that one before the next.
 timeout 30 wineserver -k 2>/dev/null
 
-keep_png() {  # keep_png NAME: the screenshot NAME as SHOT_DIR/NAME.png
-    [ -n "$shot_dir" ] && command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null || return 0
-    mkdir -p "$shot_dir"
-    xwdtopnm "$work/$1.xwd" 2>/dev/null | pnmtopng >"$shot_dir/$1.png" 2>/dev/null
-}
-
 start_virtual_display
+# Each frame made adds a line to the frame log.
+Q_FRAME_LOG=$(windows_path "$work/frames.log") || fail "winepath failed"
+export Q_FRAME_LOG
 start_program
 
 # Without a window manager Wine's X window is the client area itself, placed inside the
@@ -73,6 +60,22 @@ keep_png help
 xdo mousemove --window "$window" 140 $((height * 95 / 100 - 60)) click 1
 poll 120 "the help panel has closed (the fractal shows again)" shot_is_lit closed "${panel[@]}"
 keep_png closed
+
+# Minimized, as its title bar's button does it: no frame is made for as long as it stays so (2
+# s here; a frame under way as it went may still come). Restored, the frames go on, numbered
+# on from the last: none was skipped or made unseen.
+frames_at_least() { [ "$(frames_logged)" -ge "$1" ]; }
+timeout 60 wine "$window_command" "$title" minimize || fail "the window was not minimized"
+sleep 1
+before=$(frames_logged)
+sleep 2
+[ "$(frames_logged)" -eq "$before" ] ||
+    fail "$(($(frames_logged) - before)) frames were made in 2 s while the window was minimized"
+timeout 60 wine "$window_command" "$title" restore || fail "the window was not restored"
+poll 60 "frames are made again once restored" frames_at_least $((before + 10))
+awk '$1 != NR - 1 { print "frame log line " NR ": " $0; exit 1 }' "$work/frames.log" ||
+    fail "the frames after the rest are not numbered on"
+echo "minimized: no frame in 2 s after frame $((before - 1)); restored, frames go on from $before"
 
 # Twice the size: the picture stays 1:1 at the top-left, the class's black background beyond.
 xdo windowsize "$window" $((2 * width)) $((2 * height))
