@@ -14,10 +14,8 @@ through_wine --fullscreen --fps 60
 
 start_virtual_display -screen 0 1280x1024x24
 start_program
-geometry=$(timeout 30 xwininfo -id "$window")
-field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
-[ "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)" = '0 0 1280 1024' ] ||
-    fail "the window is not the whole 1280 x 1024 screen: $geometry"
+window_geometry
+[ "$x $y $width $height" = '0 0 1280 1024' ] || fail "the window is not the whole 1280 x 1024 screen"
 echo "the window covers the screen"
 
 # 1024 on the shorter side: scale 2, a 512 x 512 picture on the square from x 128 to 1152.

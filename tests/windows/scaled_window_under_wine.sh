@@ -28,13 +28,7 @@ start_program
 # Without a window manager Wine's X window is the client area itself, inside the frame.
 scale=2
 picture_width=892 picture_height=866
-geometry=$(timeout 30 xwininfo -id "$window") || fail "xwininfo did not answer within 30s"
-field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
-x=$(field 'Absolute upper-left X')
-y=$(field 'Absolute upper-left Y')
-width=$(field 'Width')
-height=$(field 'Height')
-echo "client area ${width} x ${height} at ($x, $y)"
+window_geometry
 [ "$width" -eq $((scale * picture_width)) ] && [ "$height" -eq $((scale * picture_height)) ] ||
     fail "the client area is ${width} x ${height}, not twice ${picture_width} x ${picture_height}"
 [ $((x - 200)) -gt 0 ] && [ $((y - 200)) -gt $((x - 200)) ] ||

@@ -78,10 +78,9 @@ timeout 60 wineserver -w
 xdo mousemove 400 300
 run_scr /s
 find_window 'Ostrand Fractal Test'
-geometry=$(timeout 30 xwininfo -id "$window")
-field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
-[ "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y') $(field Width) $(field Height)" = '0 0 800 600' ] ||
-    fail "the screensaver's window is not the whole 800 x 600 screen: $geometry"
+window_geometry
+[ "$x $y $width $height" = '0 0 800 600' ] ||
+    fail "the screensaver's window is not the whole 800 x 600 screen"
 echo "the screensaver covers the screen"
 # The monitor's 600 pixels down hold the picture 1:1, centred, black beside it.
 poll 60 "the picture shows, centred" placed_at screensaver 800 600 100 0 600

@@ -32,13 +32,7 @@ start_program
 # Without a window manager Wine's X window is the client area itself, placed inside the
 # 900 x 900 frame at (100, 100): the borders left, right and below are as wide as each other
 # and the caption and top border make up the rest of the height.
-geometry=$(timeout 30 xwininfo -id "$window") || fail "xwininfo did not answer within 30s"
-field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
-x=$(field 'Absolute upper-left X')
-y=$(field 'Absolute upper-left Y')
-width=$(field 'Width')
-height=$(field 'Height')
-echo "client area ${width} x ${height} at ($x, $y)"
+window_geometry
 border=$((x - 100))
 [ "$border" -gt 0 ] && [ $((y - 100)) -gt "$border" ] ||
     fail "the client area at ($x, $y) is not inside a frame at (100, 100)"

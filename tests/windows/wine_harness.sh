@@ -26,6 +26,19 @@ through_wine() {
 }
 through_wine
 
+# window_geometry: sets x, y, width and height to where the program's window ($window) lies
+# on the screen, as the X server reads it (Wine's X window is the client area itself).
+window_geometry() {
+    local geometry
+    geometry=$(timeout 30 xwininfo -id "$window") || fail "xwininfo did not answer within 30s"
+    field() { sed -n "s/^ *$1: *\(-\?[0-9]*\).*/\1/p" <<<"$geometry" | head -n 1; }
+    x=$(field 'Absolute upper-left X')
+    y=$(field 'Absolute upper-left Y')
+    width=$(field 'Width')
+    height=$(field 'Height')
+    echo "the window: ${width} x ${height} at ($x, $y)"
+}
+
 # keep_png NAME [SHOT]: the screenshot SHOT (by default NAME) that shot took into the work
 # folder, kept as SHOT_DIR/NAME.png to look at; nothing without a SHOT_DIR.
 keep_png() {
