@@ -25,8 +25,9 @@ install(TARGETS ${q_toolkit_targets} EXPORT q_toolkit_targets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT q_toolkit)
 # The headers a program includes; the backends' own headers stay inside.
 file(GLOB q_toolkit_headers ${CMAKE_CURRENT_SOURCE_DIR}/graphics_toolkit/*.h)
-install(FILES ${q_toolkit_headers} platform/Q_argument_text.h platform/Q_window.h platform/Q_surface.h platform/Q_platform.h
-    platform/Q_pacer.h platform/Q_picture_scale.h platform/Q_scripted_run.h
+install(FILES ${q_toolkit_headers} platform/Q_argument_text.h platform/Q_window.h
+    platform/Q_surface.h platform/Q_platform.h platform/Q_pacer.h platform/Q_picture_scale.h
+    platform/Q_scripted_run.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/q_toolkit COMPONENT q_toolkit)
 install(EXPORT q_toolkit_targets NAMESPACE q_toolkit:: DESTINATION ${q_toolkit_config_dir}
     COMPONENT q_toolkit)
@@ -40,7 +41,8 @@ if(TARGET q_toolkit_window AND NOT WIN32 AND NOT EMSCRIPTEN)
     string(APPEND Q_TOOLKIT_WINDOW_DEPENDENCY "\nfind_dependency(SDL2)")
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         # X11 for the X code, and Wayland's client library (the window's frame answers).
-        string(APPEND Q_TOOLKIT_WINDOW_DEPENDENCY "\nfind_dependency(X11)\nfind_dependency(PkgConfig)"
+        string(APPEND Q_TOOLKIT_WINDOW_DEPENDENCY "\nfind_dependency(X11)"
+            "\nfind_dependency(PkgConfig)"
             "\npkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)")
     endif()
 endif()

@@ -30,7 +30,8 @@ add_custom_target(ostrand_windows_icon DEPENDS ${ostrand_icon_file})
 # Each executable's icon and version: program.rc.in written out for it.
 set(ostrand_version_commas ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},0,0)
 if(NOT "${PROJECT_VERSION_PATCH}" STREQUAL "")
-    set(ostrand_version_commas ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
+    set(ostrand_version_commas
+        ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
 endif()
 function(ostrand_windows_resources target description)
     get_target_property(name ${target} OUTPUT_NAME)

@@ -6,9 +6,9 @@
 // there. A program's real window comes from exactly one platform backend, a folder of its own
 // chosen by platform/CMakeLists.txt: sdl/ (SDL2, with its X and Wayland shared-memory paths,
 // x11/ and wayland/), win32/ and web/. Each defines the calls under "The program's real
-// window" below and nothing else of this header. To add a platform: write its folder with those calls and its hooks, add
-// Q_platform_<os>.cpp where the operating system's services (Q_platform.h) differ, and choose
-// them in platform/CMakeLists.txt.
+// window" below and nothing else of this header. To add a platform: write its folder with
+// those calls and its hooks, add Q_platform_<os>.cpp where the operating system's services
+// (Q_platform.h) differ, and choose them in platform/CMakeLists.txt.
 //
 // The entry point. The program's start is the same everywhere, so the toolkit holds it
 // (Q_run_program, in Q_main.cpp) and names no backend. What differs is only the function the
