@@ -191,6 +191,15 @@ static void place_on_screen(Q_window *window) {
     }
 }
 
+// Tells the host loop whether anybody sees the window, from what SDL last said of it and, on
+// Wayland, from whether a frame request has long gone unanswered (the compositor draws the
+// window nowhere).
+static void report_seen(Q_window *window) {
+    const bool drawn =
+        !sdl_window.frames || !Q_wayland_frames_unanswered(sdl_window.frames, Q_steady_clock());
+    Q_set_window_seen(window, !sdl_window.hidden && !sdl_window.minimized && drawn);
+}
+
 static void handle_window_event(Q_window *window, const SDL_WindowEvent &event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -218,13 +227,13 @@ static void handle_window_event(Q_window *window, const SDL_WindowEvent &event) 
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_SHOWN:
             sdl_window.hidden = event.event == SDL_WINDOWEVENT_HIDDEN;
-            Q_set_window_seen(window, !sdl_window.hidden && !sdl_window.minimized);
+            report_seen(window);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             sdl_window.minimized = event.event == SDL_WINDOWEVENT_MINIMIZED;
-            Q_set_window_seen(window, !sdl_window.hidden && !sdl_window.minimized);
+            report_seen(window);
             break;
         default:
             break;
@@ -262,17 +271,13 @@ void Q_sdl_post_event_messages(Q_window *window, const SDL_Event *event) {
     }
 }
 
-// The program has one SDL window, so every event SDL reports is the window's. On Wayland,
-// a compositor that has long left a frame request unanswered draws the window nowhere.
+// The program has one SDL window, so every event SDL reports is the window's. On Wayland the
+// frame answers count too, which come with no event of the window's.
 static void sdl_gather_events(Q_window *window) {
     if (Q_take_close_request()) post_close(window);
     SDL_Event event;
     while (SDL_PollEvent(&event)) Q_sdl_post_event_messages(window, &event);
-    if (sdl_window.frames) {
-        Q_set_window_seen(window,
-                          !sdl_window.hidden && !sdl_window.minimized &&
-                              !Q_wayland_frames_unanswered(sdl_window.frames, Q_steady_clock()));
-    }
+    if (sdl_window.frames) report_seen(window);
 }
 
 // The compositor answered a frame request: where the loop rests for want of one, an event of

@@ -135,6 +135,19 @@ static bool wait_for_release(Q_wayland_shm_presenter *presenter) {
     }
 }
 
+// Grows the span of rows *first..*end to take in rows add_first..add_end too (a span with
+// first >= end holds no row).
+static void take_in_rows(int *first, int *end, int add_first, int add_end) {
+    if (add_first >= add_end) return;
+    if (*first >= *end) {
+        *first = add_first;
+        *end = add_end;
+    } else {
+        *first = std::min(*first, add_first);
+        *end = std::max(*end, add_end);
+    }
+}
+
 // A buffer the compositor is not reading: one it let go, else a new one while there may be
 // more, else the first it lets go. Null where none can be had.
 static shared_buffer *free_buffer(Q_wayland_shm_presenter *presenter) {
@@ -215,26 +228,17 @@ bool Q_wayland_shm_present(Q_wayland_shm_presenter *presenter, const std::uint16
         write_rows(*buffer, presenter->width, pixels, width, placement,
                    Q_plan_scaled_present(placement, width, height, 0, height, false));
     } else {
-        const int catch_first = std::min(buffer->stale_first, plan.first_row);
-        const int catch_end = std::max(buffer->stale_end, plan.end_row);
-        write_rows(
-            *buffer, presenter->width, pixels, width, placement,
-            buffer->stale_first < buffer->stale_end
-                ? Q_plan_scaled_present(placement, width, height, catch_first, catch_end, false)
-                : plan);
+        int catch_first = buffer->stale_first, catch_end = buffer->stale_end;
+        take_in_rows(&catch_first, &catch_end, plan.first_row, plan.end_row);
+        write_rows(*buffer, presenter->width, pixels, width, placement,
+                   Q_plan_scaled_present(placement, width, height, catch_first, catch_end, false));
     }
     buffer->whole_due = false;
     buffer->stale_first = buffer->stale_end = 0;
     for (int i = 0; i < presenter->buffer_count; ++i) {
         shared_buffer &other = presenter->buffers[i];
-        if (&other == buffer || other.whole_due || plan.first_row >= plan.end_row) continue;
-        if (other.stale_first >= other.stale_end) {
-            other.stale_first = plan.first_row;
-            other.stale_end = plan.end_row;
-        } else {
-            other.stale_first = std::min(other.stale_first, plan.first_row);
-            other.stale_end = std::max(other.stale_end, plan.end_row);
-        }
+        if (&other != buffer && !other.whole_due)
+            take_in_rows(&other.stale_first, &other.stale_end, plan.first_row, plan.end_row);
     }
 
     wl_surface_attach(presenter->surface, buffer->buffer, 0, 0);
